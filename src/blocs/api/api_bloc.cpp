@@ -1,0 +1,5 @@
+#include "blocs/api/api_bloc.h"
+
+ApiBloc::ApiBloc() : Bloc(ApiInitialState{}) {}
+
+QCoro::Task<> ApiBloc::handle(ApiEvent) { co_return; }

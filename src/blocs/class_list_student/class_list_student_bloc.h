@@ -1,0 +1,14 @@
+#pragma once
+
+#include "blocs/class_list_student/class_list_student_event.h"
+#include "blocs/class_list_student/class_list_student_state.h"
+#include "platform/bloc.h"
+
+// Reads the signed-in student's classes from the local database.
+class ClassListStudentBloc : public Bloc<ClassListStudentEvent, ClassListStudentState> {
+public:
+    ClassListStudentBloc();
+
+protected:
+    QCoro::Task<> handle(ClassListStudentEvent event) override;
+};

@@ -1,0 +1,29 @@
+#include "data/database/class_list_dao.h"
+
+#include "data/database/database_helper.h"
+
+namespace {
+constexpr Column columns[] = {
+    {"id", "INTEGER PRIMARY KEY"},
+    {"name", "TEXT"},
+    {"code", "TEXT"},
+    {"school_year_id", "INTEGER"},
+    {"school_period_id", "INTEGER"},
+    {"teacher_employee_id", "INTEGER"},
+    {"created_by", "INTEGER"},
+    {"created_at", "TEXT"},
+    {"updated_by", "INTEGER"},
+    {"updated_at", "TEXT"},
+    {"deleted_by", "INTEGER"},
+    {"deleted_at", "TEXT"},
+};
+}  // namespace
+
+const TableSchema ClassListDao::schema{"class_list", columns};
+
+ClassListDao &ClassListDao::instance() {
+    static ClassListDao dao;
+    return dao;
+}
+
+ClassListDao::ClassListDao() : databaseHelper_(DatabaseHelper::instance()) {}

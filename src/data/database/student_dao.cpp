@@ -1,0 +1,31 @@
+#include "data/database/student_dao.h"
+
+#include "data/database/database_helper.h"
+
+namespace {
+constexpr Column columns[] = {
+    {"id", "INTEGER PRIMARY KEY"},
+    {"user_id", "INTEGER"},
+    {"prefix", "TEXT"},
+    {"suffix", "TEXT"},
+    {"first_name", "TEXT"},
+    {"middle_name", "TEXT"},
+    {"last_name", "TEXT"},
+    {"user_code", "TEXT"},
+    {"created_by", "INTEGER"},
+    {"created_at", "TEXT"},
+    {"updated_by", "INTEGER"},
+    {"updated_at", "TEXT"},
+    {"deleted_by", "INTEGER"},
+    {"deleted_at", "TEXT"},
+};
+}  // namespace
+
+const TableSchema StudentDao::schema{"students", columns};
+
+StudentDao &StudentDao::instance() {
+    static StudentDao dao;
+    return dao;
+}
+
+StudentDao::StudentDao() : databaseHelper_(DatabaseHelper::instance()) {}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/models/audit_fields.h"
+#include "data/models/class_list_model.h"
+#include "data/models/exam_item_model.h"
+#include "platform/json.h"
+
+// One exam of one class (table `exams`). The three password fields hold the
+// password itself when read from the server and its bcrypt hash when read from
+// the local table.
+struct ExamModel : AuditFields {
+    // Never absent: a missing or unreadable id reads as 0.
+    std::int64_t id = 0;
+    std::optional<std::int64_t> classlist_id;
+    std::optional<std::int64_t> school_year_id;
+    std::optional<std::string> term;
+    std::optional<std::string> start_date_time;
+    std::optional<std::string> end_date_time;
+    std::optional<std::int64_t> time_limit;
+    std::optional<std::int64_t> score;
+    std::optional<std::int64_t> time_limit_extension;
+    std::optional<std::int64_t> minutes_used;
+    std::optional<std::string> extension_password;
+    std::optional<std::string> exam_password;
+    std::optional<std::string> reopen_password;
+    std::optional<std::int64_t> exam_status_id;
+    std::optional<std::int64_t> transmission_status_id;
+
+    // In memory only, never read or written by the conversions.
+    std::optional<ClassListModel> class_list;
+    std::vector<ExamItemModel> exam_items;
+
+    static ExamModel fromJson(const Json &json);
+    Json toJson() const;
+
+    bool operator==(const ExamModel &) const = default;
+};

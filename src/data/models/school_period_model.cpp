@@ -1,0 +1,3 @@
+#include "data/models/school_period_model.h"
+
+template struct SchoolCalendarFields<SchoolPeriodModel>;

@@ -1,0 +1,3 @@
+#include "data/models/school_year_model.h"
+
+template struct SchoolCalendarFields<SchoolYearModel>;

@@ -1,0 +1,66 @@
+#include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "data/database/database_helper.h"
+#include "marevo_app.h"
+#include "platform/diagnostics.h"
+#include "platform/http_overrides.h"
+#include "platform/settings.h"
+#include "platform/sqlite_connection.h"
+#include "platform/window_control.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+// Answers that were asked to be stored get this long to reach the disk after the window closes.
+constexpr int pendingWritesTimeoutMs = 5000;
+}
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Marevo");
+    QApplication::setApplicationVersion(MAREVO_VERSION);
+
+    // The working directory is the installation's profile: settings and database live there.
+    Settings::setCurrent(Settings::load(QDir::current().absoluteFilePath(Settings::fileName).toStdString()));
+    if (const auto *settings = std::get_if<Settings>(&Settings::current())) {
+        if (const std::string problem = MyHttpOverrides::install(settings->caFile); !problem.empty()) {
+            printDiagnostic(problem);
+        }
+    } else {
+        MyHttpOverrides::install({});
+    }
+
+    try {
+        SqliteConnection::checkEngine();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Marevo cannot start: the SQLite library cannot be used: %s\n", e.what());
+        return 1;
+    }
+    DatabaseHelper::setDirectory(QDir::current().absoluteFilePath("databases").toStdString());
+
+    QWidget window;
+    window.setWindowTitle("Marevo");
+    auto *windowLayout = new QVBoxLayout(&window);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    WindowControl::instance().prepare(&window, [] {
+        WindowControl::instance().show();
+        WindowControl::instance().focus();
+    });
+
+    auto authRepository = std::make_shared<AuthRepository>(DatabaseHelper::instance());
+    auto authBloc = std::make_shared<AuthBloc>(authRepository);
+    auto apiBloc = std::make_shared<ApiBloc>();
+    auto classListStudentBloc = std::make_shared<ClassListStudentBloc>();
+    apiBloc->add(SyncApiToLocalEvent{});
+
+    windowLayout->addWidget(new MarevoApp(authBloc, apiBloc, classListStudentBloc));
+
+    const int status = QApplication::exec();
+    DatabaseHelper::instance().waitForPendingWrites(pendingWritesTimeoutMs);
+    return status;
+}

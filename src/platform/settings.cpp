@@ -1,0 +1,109 @@
+#include "platform/settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
+
+std::string trimmed(std::string_view text) {
+    const auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos) return {};
+    const auto end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+// A plain INI reader: [section], key = value, ';' or '#' comment lines.
+std::variant<Sections, std::string> readSections(const std::string &text) {
+    Sections sections;
+    std::string section;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::string content = trimmed(line);
+        if (content.empty() || content[0] == ';' || content[0] == '#') continue;
+        if (content.front() == '[') {
+            if (content.back() != ']') return "line " + std::to_string(number) + ": a section name must end with ']'";
+            section = trimmed(std::string_view(content).substr(1, content.size() - 2));
+            continue;
+        }
+        const auto equals = content.find('=');
+        if (equals == std::string::npos) return "line " + std::to_string(number) + ": expected key = value";
+        sections[section][trimmed(std::string_view(content).substr(0, equals))] =
+            trimmed(std::string_view(content).substr(equals + 1));
+    }
+    return sections;
+}
+
+std::optional<std::string> valueOf(const Sections &sections, const std::string &section, const std::string &key) {
+    const auto s = sections.find(section);
+    if (s == sections.end()) return std::nullopt;
+    const auto k = s->second.find(key);
+    if (k == s->second.end() || k->second.empty()) return std::nullopt;
+    return k->second;
+}
+
+std::optional<int> integerIn(const std::string &text, int min, int max) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::variant<Settings, std::string> &currentSettings() {
+    static std::variant<Settings, std::string> settings = std::string("the settings have not been read");
+    return settings;
+}
+
+}  // namespace
+
+std::variant<Settings, std::string> Settings::parse(const std::string &text) {
+    auto read = readSections(text);
+    if (auto *error = std::get_if<std::string>(&read)) return "marevo.ini: " + *error;
+    const Sections &sections = std::get<Sections>(read);
+
+    Settings settings;
+    const auto baseUrl = valueOf(sections, "server", "base_url");
+    if (!baseUrl) return std::string("marevo.ini: [server] base_url is missing");
+    settings.baseUrl = *baseUrl;
+    while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/') settings.baseUrl.pop_back();
+    if (!settings.baseUrl.starts_with("https://") || settings.baseUrl.size() <= 8) {
+        return std::string("marevo.ini: [server] base_url must be an https:// address");
+    }
+
+    const auto apiKey = valueOf(sections, "server", "api_key");
+    if (!apiKey) return std::string("marevo.ini: [server] api_key is missing");
+    settings.apiKey = *apiKey;
+
+    settings.connectivityHost = valueOf(sections, "server", "connectivity_host").value_or(defaultConnectivityHost);
+    settings.caFile = valueOf(sections, "server", "ca_file").value_or("");
+
+    if (const auto timeout = valueOf(sections, "server", "request_timeout_ms")) {
+        const auto value = integerIn(*timeout, 100, 3'600'000);
+        if (!value) return std::string("marevo.ini: [server] request_timeout_ms must be a whole number from 100 to 3600000");
+        settings.requestTimeoutMs = *value;
+    }
+    if (const auto cost = valueOf(sections, "security", "bcrypt_cost")) {
+        const auto value = integerIn(*cost, 4, 31);
+        if (!value) return std::string("marevo.ini: [security] bcrypt_cost must be a whole number from 4 to 31");
+        settings.bcryptCost = *value;
+    }
+    return settings;
+}
+
+std::variant<Settings, std::string> Settings::load(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "marevo.ini: cannot read " + path;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str());
+}
+
+const std::variant<Settings, std::string> &Settings::current() { return currentSettings(); }
+
+void Settings::setCurrent(std::variant<Settings, std::string> settings) { currentSettings() = std::move(settings); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+// The installation's settings, read from marevo.ini in the working directory:
+//   [server]   base_url, api_key, connectivity_host, ca_file, request_timeout_ms
+//   [security] bcrypt_cost
+struct Settings {
+    std::string baseUrl;           // https://host[:port], no trailing slash
+    std::string apiKey;            // sent as x-api-key; never printed
+    std::string connectivityHost;  // host[:port] answered by a HEAD / before each synchronisation
+    std::string caFile;            // optional extra trusted root (a school's own authority)
+    int requestTimeoutMs = 15000;
+    int bcryptCost = 10;
+
+    static constexpr const char *fileName = "marevo.ini";
+    static constexpr const char *defaultConnectivityHost = "www.google.com";
+
+    // The settings, or a message that says what is missing or wrong.
+    static std::variant<Settings, std::string> parse(const std::string &text);
+    static std::variant<Settings, std::string> load(const std::string &path);
+
+    // The process-wide settings; set once at start (and by tests).
+    static const std::variant<Settings, std::string> &current();
+    static void setCurrent(std::variant<Settings, std::string> settings);
+};

@@ -1,0 +1,64 @@
+#include "platform/window_control.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+WindowControl &WindowControl::instance() {
+    static WindowControl *control = new WindowControl();  // lives as long as the process
+    return *control;
+}
+
+WindowControl::WindowControl() {
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &WindowControl::onApplicationStateChanged);
+}
+
+void WindowControl::prepare(QWidget *window, std::function<void()> onReady) {
+    window_ = window;
+    if (window->isFullScreen() || window->isMaximized() || window->isMinimized()) window->showNormal();
+    window->setWindowFlag(Qt::FramelessWindowHint, true);  // no title bar
+    window->setWindowFlag(Qt::Tool, false);                // stays in the taskbar
+    window->setAttribute(Qt::WA_TranslucentBackground, true);
+    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+        // Without a window manager nobody honours the full-screen state: cover the screen ourselves.
+        window->setGeometry(screen->geometry());
+    }
+    window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+    QTimer::singleShot(0, window, std::move(onReady));
+}
+
+void WindowControl::show() {
+    if (window_) window_->show();
+}
+
+void WindowControl::focus() {
+    if (!window_) return;
+    window_->raise();
+    window_->activateWindow();
+}
+
+void WindowControl::close() {
+    if (window_) window_->close();
+}
+
+void WindowControl::addListener(WindowListener *listener) { listeners_.push_back(listener); }
+
+void WindowControl::removeListener(WindowListener *listener) { std::erase(listeners_, listener); }
+
+void WindowControl::notifyFocusLost() {
+    const auto listeners = listeners_;  // a listener may remove itself
+    for (WindowListener *listener : listeners) {
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->onWindowBlur();
+    }
+}
+
+// Leaving the active state means another application took the focus; moving
+// between the window's own pages and dialogs never changes this state.
+void WindowControl::onApplicationStateChanged(Qt::ApplicationState state) {
+    const bool wasActive = lastState_ == Qt::ApplicationActive;
+    lastState_ = state;
+    if (wasActive && state != Qt::ApplicationActive) notifyFocusLost();
+}

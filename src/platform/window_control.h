@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// Notified of the window's focus changes. Only the loss of focus matters here.
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    virtual void onWindowBlur() = 0;
+};
+
+// Control over the application's single top-level window: prepare it (no title bar,
+// centred, full screen, transparent background, in the taskbar), show, focus, close,
+// and tell listeners when the application loses the focus to another application.
+// The application's own dialogs live inside the window, so they never count.
+class WindowControl : public QObject {
+    Q_OBJECT
+public:
+    static WindowControl &instance();
+
+    // Applies the window options to `window`, then runs `onReady` on the next turn
+    // of the event loop; `onReady` usually shows and then focuses the window.
+    void prepare(QWidget *window, std::function<void()> onReady);
+    void show();
+    void focus();
+    // Closes the window, which ends the application.
+    void close();
+
+    QWidget *window() const { return window_; }
+
+    void addListener(WindowListener *listener);
+    void removeListener(WindowListener *listener);
+
+    // Delivers a focus loss to every listener. Called when the application stops
+    // being the active one; tests call it directly.
+    void notifyFocusLost();
+
+private:
+    WindowControl();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+    QPointer<QWidget> window_;
+    std::vector<WindowListener *> listeners_;
+    Qt::ApplicationState lastState_ = Qt::ApplicationActive;
+};

@@ -1,0 +1,172 @@
+#include "data/database/database_helper.h"
+#include "data/database/exam_dao.h"
+#include "platform/exception.h"
+#include "platform/sqlite_connection.h"
+#include "support/coroutine_runner.h"
+#include "support/temp_workdir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+
+using test_support::await;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+namespace {
+
+// Records the statements every connection runs while it lives.
+class StatementLog {
+public:
+    StatementLog() {
+        SqliteConnection::setStatementTrace([this](const std::string &sql) {
+            std::lock_guard lock(mutex_);
+            statements_.push_back(sql);
+        });
+    }
+    ~StatementLog() { SqliteConnection::setStatementTrace(nullptr); }
+    std::vector<std::string> statements() {
+        std::lock_guard lock(mutex_);
+        return statements_;
+    }
+    bool any(const std::string &fragment) {
+        for (const auto &s : statements()) {
+            if (s.find(fragment) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> statements_;
+};
+
+std::vector<std::pair<std::string, std::string>> columnsOf(Database &db, const std::string &table) {
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const Json &row : await(db.query("SELECT name, type FROM pragma_table_info(?)", {table}))) {
+        columns.emplace_back(row["name"], row["type"]);
+    }
+    return columns;
+}
+
+// Writes a database file of `version` whose exams table has the given columns.
+void writeOldFile(const std::string &path, int version, const std::string &examColumns) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    auto connection = SqliteConnection::open(path);
+    connection->execute("CREATE TABLE exams (" + examColumns + ")");
+    connection->execute("CREATE TABLE users (id INTEGER PRIMARY KEY)");
+    connection->execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+int userVersion(Database &db) { return await(db.query("PRAGMA user_version"))[0]["user_version"]; }
+
+TEST(DatabaseHelper, AFirstStartCreatesTheDirectoryAndElevenTablesWithTheirExactStatements) {
+    test_support::TempWorkdir workdir;
+    StatementLog log;
+    auto db = await(DatabaseHelper::instance().database());
+
+    EXPECT_TRUE(std::filesystem::exists(workdir.databaseFile()));
+    EXPECT_EQ(userVersion(*db), 10);
+
+    std::vector<std::string> creates;
+    for (const auto &s : log.statements()) {
+        if (s.find("CREATE TABLE") != std::string::npos) creates.push_back(s);
+    }
+    ASSERT_EQ(creates.size(), 11u);
+    EXPECT_EQ(creates[0],
+              "      CREATE TABLE users (\n        id INTEGER PRIMARY KEY, user_code TEXT, username TEXT, password TEXT, "
+              "email_address TEXT, is_active INTEGER, created_by INTEGER, created_at TEXT, updated_by INTEGER, "
+              "updated_at TEXT, deleted_by INTEGER, deleted_at TEXT\n      )\n    ");
+    EXPECT_EQ(creates[10],
+              "      CREATE TABLE remembered_credentials (\n        id INTEGER PRIMARY KEY, username TEXT, password "
+              "TEXT\n      )\n    ");
+
+    const std::vector<std::string> order = {"users",          "students",       "class_list",         "class_list_students",
+                                            "exams",          "exam_items",     "responses_log",      "school_periods",
+                                            "school_years",   "student_credentials", "remembered_credentials"};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_NE(creates[i].find("CREATE TABLE " + order[i] + " ("), std::string::npos) << creates[i];
+    }
+
+    const auto exams = columnsOf(*db, "exams");
+    ASSERT_EQ(exams.size(), 21u);
+    EXPECT_THAT(exams[7], Pair("minutes_used", "INTEGER"));
+    EXPECT_THAT(exams[12], Pair("reopen_password", "TEXT"));
+    EXPECT_THAT(columnsOf(*db, "responses_log"),
+                ElementsAre(Pair("id", "INTEGER"), Pair("user_id", "INTEGER"), Pair("classlist_id", "INTEGER"),
+                            Pair("exam_id", "INTEGER"), Pair("exam_item_id", "INTEGER"),
+                            Pair("permit_number", "INTEGER"), Pair("responses", "TEXT")));
+    EXPECT_EQ(columnsOf(*db, "school_years"), columnsOf(*db, "school_periods"));
+    EXPECT_EQ(columnsOf(*db, "student_credentials").size(), 15u);
+}
+
+TEST(DatabaseHelper, OldFilesGainTheMissingExamColumnsAndEndAtTheCurrentVersion) {
+    for (int version = 1; version <= 9; ++version) {
+        test_support::TempWorkdir workdir;
+        writeOldFile(workdir.databaseFile(), version, "id INTEGER PRIMARY KEY, term TEXT");
+        auto db = await(DatabaseHelper::instance().database());
+        EXPECT_THAT(columnsOf(*db, "exams"), ElementsAre(Pair("id", "INTEGER"), Pair("term", "TEXT"),
+                                                         Pair("minutes_used", "INT"), Pair("reopen_password", "TEXT")))
+            << "version " << version;
+        EXPECT_EQ(userVersion(*db), 10);
+        EXPECT_TRUE(await(db->query("SELECT name FROM sqlite_master WHERE name = 'students'")).empty())
+            << "an upgrade creates no table";
+    }
+}
+
+TEST(DatabaseHelper, AnOldFileThatHasTheColumnsOnlyChangesItsVersion) {
+    test_support::TempWorkdir workdir;
+    writeOldFile(workdir.databaseFile(), 5, "id INTEGER PRIMARY KEY, minutes_used INT, reopen_password TEXT");
+    StatementLog log;
+    auto db = await(DatabaseHelper::instance().database());
+    EXPECT_EQ(columnsOf(*db, "exams").size(), 3u);
+    EXPECT_EQ(userVersion(*db), 10);
+    EXPECT_FALSE(log.any("ALTER"));
+}
+
+TEST(DatabaseHelper, ACurrentFileOpensWithoutSchemaStatementsAndANewerOneOnlyGetsItsVersionSet) {
+    for (const int version : {10, 12}) {
+        test_support::TempWorkdir workdir;
+        writeOldFile(workdir.databaseFile(), version, "id INTEGER PRIMARY KEY");
+        StatementLog log;
+        auto db = await(DatabaseHelper::instance().database());
+        EXPECT_EQ(userVersion(*db), 10);
+        EXPECT_FALSE(log.any("CREATE") || log.any("table_info") || log.any("ALTER")) << "version " << version;
+        EXPECT_EQ(log.any("PRAGMA user_version = 10"), version != 10);
+    }
+}
+
+TEST(DatabaseHelper, CallersDuringTheFirstOpenShareOneDatabase) {
+    test_support::TempWorkdir workdir;
+    auto first = DatabaseHelper::instance().database();
+    auto second = DatabaseHelper::instance().database();
+    EXPECT_EQ(await(std::move(first)).get(), await(std::move(second)).get());
+}
+
+TEST(DatabaseHelper, AGarbageFileFailsItsFirstUserIsKeptAndIsTriedAgain) {
+    test_support::TempWorkdir workdir;
+    std::filesystem::create_directories(workdir.databasesDir());
+    std::string garbage;
+    for (int i = 0; i < 8192; ++i) garbage += static_cast<char>((i * 7919) % 251);
+    std::ofstream(workdir.databaseFile(), std::ios::binary) << garbage;
+
+    EXPECT_THROW(await(DatabaseHelper::instance().database()), Exception);
+    EXPECT_THROW(await(DatabaseHelper::instance().database()), Exception);
+
+    std::ifstream in(workdir.databaseFile(), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), garbage);
+}
+
+TEST(DatabaseHelper, AnotherWorkingDirectoryUsesAnotherFile) {
+    std::string firstPath;
+    {
+        test_support::TempWorkdir workdir;
+        firstPath = await(DatabaseHelper::instance().database())->path();
+    }
+    test_support::TempWorkdir other;
+    EXPECT_NE(await(DatabaseHelper::instance().database())->path(), firstPath);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *complete = R"(
+; a school's settings
+[server]
+base_url = https://exams.school.example/
+api_key = ABCDEFGHIJKL
+connectivity_host = check.example
+ca_file = /etc/marevo/ca.pem
+request_timeout_ms = 20000
+
+[security]
+bcrypt_cost = 12
+)";
+
+TEST(Settings, ReadsEveryKey) {
+    const auto parsed = Settings::parse(complete);
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+    const auto &s = std::get<Settings>(parsed);
+    EXPECT_EQ(s.baseUrl, "https://exams.school.example");  // trailing slash dropped
+    EXPECT_EQ(s.apiKey, "ABCDEFGHIJKL");
+    EXPECT_EQ(s.connectivityHost, "check.example");
+    EXPECT_EQ(s.caFile, "/etc/marevo/ca.pem");
+    EXPECT_EQ(s.requestTimeoutMs, 20000);
+    EXPECT_EQ(s.bcryptCost, 12);
+}
+
+TEST(Settings, OptionalKeysTakeTheirDefaults) {
+    const auto parsed = Settings::parse("[server]\nbase_url=https://a.example\napi_key=k\n");
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed));
+    const auto &s = std::get<Settings>(parsed);
+    EXPECT_EQ(s.connectivityHost, Settings::defaultConnectivityHost);
+    EXPECT_EQ(s.caFile, "");
+    EXPECT_EQ(s.requestTimeoutMs, 15000);
+    EXPECT_EQ(s.bcryptCost, 10);
+}
+
+TEST(Settings, BadFilesGiveAMessageThatNamesTheProblemButNeverTheKey) {
+    struct Case {
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"", "base_url is missing"},
+        {"[server]\napi_key=SECRETKEY123\n", "base_url is missing"},
+        {"[server]\nbase_url=http://plain.example\napi_key=SECRETKEY123\n", "must be an https:// address"},
+        {"[server]\nbase_url=https://a.example\n", "api_key is missing"},
+        {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\nrequest_timeout_ms=soon\n", "request_timeout_ms"},
+        {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\n[security]\nbcrypt_cost=99\n", "bcrypt_cost"},
+        {"[server\nbase_url=https://a.example\n", "line 1"},
+        {"[server]\njust some words\n", "line 2"},
+    };
+    for (const auto &c : cases) {
+        const auto parsed = Settings::parse(c.text);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+        const auto &message = std::get<std::string>(parsed);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        EXPECT_EQ(message.find("SECRETKEY123"), std::string::npos) << message;
+    }
+}
+
+TEST(Settings, AMissingFileIsAMessage) {
+    const auto loaded = Settings::load("/nonexistent/marevo.ini");
+    ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+    EXPECT_NE(std::get<std::string>(loaded).find("cannot read"), std::string::npos);
+}
+
+}  // namespace
