@@ -1,6 +1,8 @@
 #include "data/database/class_list_student_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 
 namespace {
 constexpr Column columns[] = {
@@ -24,3 +26,7 @@ ClassListStudentsDao &ClassListStudentsDao::instance() {
 }
 
 ClassListStudentsDao::ClassListStudentsDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> ClassListStudentsDao::insertClassListStudents(std::vector<ClassListStudentModel> records) {
+    co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+}

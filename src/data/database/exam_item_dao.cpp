@@ -1,6 +1,8 @@
 #include "data/database/exam_item_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 
 namespace {
 constexpr Column columns[] = {
@@ -26,3 +28,14 @@ ExamItemDao &ExamItemDao::instance() {
 }
 
 ExamItemDao::ExamItemDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> ExamItemDao::insertExamItems(std::vector<ExamItemModel> records) {
+    // The answer column is never stored: answers live in responses_log.
+    std::vector<Json> rows = rowsOf(records);
+    for (Json &row : rows) row.erase("response");
+    try {
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(rows));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
+    }
+}

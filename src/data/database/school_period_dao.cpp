@@ -1,6 +1,8 @@
 #include "data/database/school_period_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 #include "data/database/school_term_columns.h"
 
 const TableSchema SchoolPeriodDao::schema{"school_periods", schoolTermColumns};
@@ -11,3 +13,11 @@ SchoolPeriodDao &SchoolPeriodDao::instance() {
 }
 
 SchoolPeriodDao::SchoolPeriodDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> SchoolPeriodDao::insertSchoolPeriods(std::vector<SchoolPeriodModel> records) {
+    try {
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
+    }
+}

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "data/database/table_schema.h"
+#include "data/models/school_period_model.h"
+
+#include <QCoroTask>
+
+#include <vector>
 
 class DatabaseHelper;
 
@@ -11,6 +16,9 @@ public:
 
     static const TableSchema schema;
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
+
+    // Stores the server's records; all or none.
+    QCoro::Task<> insertSchoolPeriods(std::vector<SchoolPeriodModel> records);
 
 private:
     SchoolPeriodDao();

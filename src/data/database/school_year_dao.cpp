@@ -1,6 +1,8 @@
 #include "data/database/school_year_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 #include "data/database/school_term_columns.h"
 
 const TableSchema SchoolYearDao::schema{"school_years", schoolTermColumns};
@@ -11,3 +13,11 @@ SchoolYearDao &SchoolYearDao::instance() {
 }
 
 SchoolYearDao::SchoolYearDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> SchoolYearDao::insertSchoolYears(std::vector<SchoolYearModel> records) {
+    try {
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
+    }
+}

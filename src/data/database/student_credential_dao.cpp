@@ -1,6 +1,8 @@
 #include "data/database/student_credential_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 
 namespace {
 constexpr Column columns[] = {
@@ -30,3 +32,11 @@ StudentCredentialDao &StudentCredentialDao::instance() {
 }
 
 StudentCredentialDao::StudentCredentialDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> StudentCredentialDao::insertStudentCredentials(std::vector<StudentCredentialModel> records) {
+    try {
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
+    }
+}

@@ -1,6 +1,8 @@
 #include "data/database/student_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 
 namespace {
 constexpr Column columns[] = {
@@ -29,3 +31,11 @@ StudentDao &StudentDao::instance() {
 }
 
 StudentDao::StudentDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> StudentDao::insertStudents(std::vector<StudentModel> records) {
+    try {
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("Failed to insert Students: ", e);
+    }
+}

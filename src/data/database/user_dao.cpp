@@ -1,6 +1,8 @@
 #include "data/database/user_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/exception.h"
 
 namespace {
 constexpr Column columns[] = {
@@ -27,3 +29,11 @@ UserDao &UserDao::instance() {
 }
 
 UserDao::UserDao() : databaseHelper_(DatabaseHelper::instance()) {}
+
+QCoro::Task<> UserDao::insertUsers(std::vector<UserModel> records) {
+    try {
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
+    }
+}
