@@ -1,5 +1,6 @@
 #include "platform/bcrypt.h"
 
+#include "platform/background.h"
 #include "platform/exception.h"
 
 #include <QCoroFuture>
@@ -65,7 +66,7 @@ bool check(const std::string &password, const std::string &storedHash) {
 }
 
 QCoro::Task<bool> checkAsync(std::string password, std::string storedHash) {
-    co_return co_await QtConcurrent::run([password = std::move(password), storedHash = std::move(storedHash)] {
+    co_return co_await runInBackground([password = std::move(password), storedHash = std::move(storedHash)] {
         return check(password, storedHash);
     });
 }
@@ -73,13 +74,25 @@ QCoro::Task<bool> checkAsync(std::string password, std::string storedHash) {
 QCoro::Task<std::vector<std::string>> hashAllAsync(std::vector<std::string> passwords, int cost,
                                                    std::function<void(int)> progress) {
     if (passwords.empty()) co_return std::vector<std::string>{};
+    for (const std::string &password : passwords) {
+        if (password.find('\0') != std::string::npos) throw Exception("a password cannot hold a NUL character");
+    }
     QFutureWatcher<std::string> watcher;
     if (progress) QObject::connect(&watcher, &QFutureWatcher<std::string>::progressValueChanged, progress);
-    QFuture<std::string> future =
-        QtConcurrent::mapped(passwords, [cost](const std::string &password) { return hash(password, cost); });
+    // A failure inside the pool would lose its message: it comes back as an empty hash.
+    QFuture<std::string> future = QtConcurrent::mapped(passwords, [cost](const std::string &password) {
+        try {
+            return hash(password, cost);
+        } catch (const std::exception &) {
+            return std::string();
+        }
+    });
     watcher.setFuture(future);
     co_await future;
     const QList<std::string> results = future.results();
+    for (const std::string &result : results) {
+        if (result.empty()) throw Exception("bcrypt could not hash a password");
+    }
     co_return std::vector<std::string>(results.begin(), results.end());
 }
 

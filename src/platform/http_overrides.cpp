@@ -6,6 +6,7 @@
 std::string MyHttpOverrides::install(const std::string &caFile) {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates());
     std::string problem;
     if (!caFile.empty()) {
         const auto authorities = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);

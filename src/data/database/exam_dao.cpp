@@ -1,8 +1,14 @@
 #include "data/database/exam_dao.h"
 
+#include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/bcrypt.h"
+#include "platform/exception.h"
+#include "platform/settings.h"
 #include "platform/diagnostics.h"
 #include "platform/sqlite_connection.h"
+
+#include <set>
 
 namespace {
 constexpr Column columns[] = {
@@ -58,4 +64,37 @@ void ExamDao::addMinutesRemaining(SqliteConnection &connection) const {
 void ExamDao::addReopenPassword(SqliteConnection &connection) const {
     addColumnIfMissing(connection, "reopen_password",
                        "          ALTER TABLE exams\n          ADD COLUMN reopen_password TEXT;\n        ");
+}
+
+QCoro::Task<> ExamDao::insertExams(std::vector<ExamModel> records, std::function<void(int, int)> progress) {
+    try {
+        auto database = co_await databaseHelper_.database();
+        std::set<std::int64_t> stored;
+        for (const Json &row : co_await database->query("SELECT id FROM exams")) stored.insert(row["id"].get<std::int64_t>());
+
+        // The passwords of exams seen for the first time, hashed together on every core.
+        std::vector<std::optional<std::string> *> fields;
+        for (ExamModel &exam : records) {
+            if (stored.contains(exam.id)) continue;
+            for (auto *field : {&exam.exam_password, &exam.reopen_password, &exam.extension_password}) {
+                if (field->has_value()) fields.push_back(field);
+            }
+        }
+        std::vector<std::string> passwords;
+        passwords.reserve(fields.size());
+        for (auto *field : fields) passwords.push_back(**field);
+        const int total = static_cast<int>(passwords.size());
+        const auto &settings = Settings::current();
+        const int cost = std::holds_alternative<Settings>(settings) ? std::get<Settings>(settings).bcryptCost
+                                                                    : Settings().bcryptCost;
+        if (progress && total > 0) progress(0, total);
+        const auto hashes = co_await bcrypt::hashAllAsync(std::move(passwords), cost, [progress, total](int done) {
+            if (progress) progress(done, total);
+        });
+        for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = hashes[i];
+
+        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::ignore, rowsOf(records));
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
+    }
 }

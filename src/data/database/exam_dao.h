@@ -1,6 +1,12 @@
 #pragma once
 
 #include "data/database/table_schema.h"
+#include "data/models/exam_model.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <vector>
 
 class DatabaseHelper;
 
@@ -16,6 +22,12 @@ public:
     // to the diagnostic output and otherwise ignored, so the open goes on.
     void addMinutesRemaining(SqliteConnection &connection) const;
     void addReopenPassword(SqliteConnection &connection) const;
+
+    // Stores the exams the server sent; an exam already stored is left as it is.
+    // A new exam's passwords are stored as bcrypt hashes, never as sent.
+    // `progress(hashed, total)` follows the hashing.
+    QCoro::Task<> insertExams(std::vector<ExamModel> records,
+                              std::function<void(int hashed, int total)> progress = {});
 
 private:
     ExamDao();

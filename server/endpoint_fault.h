@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace marevo::demo {
+
+// An answer given in place of the endpoint's real one: any status, any bytes
+// (malformed JSON, Latin-1, invalid UTF-8) under any Content-Type.
+struct CannedResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+};
+
+// How one endpoint misbehaves. The steps apply in order: wait `delay`, hold
+// the request when `neverAnswer`, then answer `response` when set; a fault
+// with only a delay lets the real handler answer late.
+struct EndpointFault {
+    std::chrono::milliseconds delay{0};
+    bool neverAnswer = false;  // accept the request and answer nothing until the server stops
+    std::optional<CannedResponse> response;
+
+    static EndpointFault answering(CannedResponse response) {
+        EndpointFault fault;
+        fault.response = std::move(response);
+        return fault;
+    }
+    static EndpointFault delayedBy(std::chrono::milliseconds delay) {
+        EndpointFault fault;
+        fault.delay = delay;
+        return fault;
+    }
+    static EndpointFault unanswered() {
+        EndpointFault fault;
+        fault.neverAnswer = true;
+        return fault;
+    }
+};
+
+}  // namespace marevo::demo

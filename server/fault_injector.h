@@ -1,0 +1,39 @@
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <httplib.h>
+
+#include "endpoint_fault.h"
+
+namespace marevo::demo {
+
+// Per-path faults, changed by a test while request threads read them.
+class FaultInjector {
+public:
+    void set(std::string path, EndpointFault fault);
+    void clear(const std::string &path);
+    void clearAll();
+
+    // Plays the path's fault on `response`. Returns true when the fault has
+    // answered, false when the real handler should answer.
+    bool answer(const std::string &path, httplib::Response &response);
+
+    // Ends every wait at once and for good, so a stopping server is not held
+    // up by delayed or never-answered requests.
+    void releaseAll();
+
+private:
+    // Returns false when released before the time was up.
+    bool waitFor(std::chrono::milliseconds delay);
+
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    std::map<std::string, EndpointFault> faults_;
+    bool released_ = false;
+};
+
+}  // namespace marevo::demo

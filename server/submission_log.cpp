@@ -1,0 +1,33 @@
+#include "submission_log.h"
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "durable_file.h"
+#include "local_time_text.h"
+
+namespace marevo::demo {
+
+SubmissionLog::SubmissionLog(std::filesystem::path file) : file_(std::move(file)) {}
+
+void SubmissionLog::append(const nlohmann::ordered_json &responses) {
+    nlohmann::ordered_json entry;
+    entry["received_at"] = localTimeText(std::chrono::system_clock::now());
+    entry["responses"] = responses;
+    const std::string line = entry.dump() + "\n";
+    std::lock_guard lock(mutex_);
+    appendDurably(file_, line);
+}
+
+std::vector<nlohmann::ordered_json> SubmissionLog::entries() const {
+    std::lock_guard lock(mutex_);
+    std::vector<nlohmann::ordered_json> result;
+    std::ifstream in(file_);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) result.push_back(nlohmann::ordered_json::parse(line));
+    }
+    return result;
+}
+
+}  // namespace marevo::demo

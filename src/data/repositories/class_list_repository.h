@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/api/class_list_api.h"
+#include "data/database/class_list_dao.h"
+#include "data/repositories/fetch_and_store.h"
+
+class ClassListRepository {
+public:
+    ClassListRepository() : classListDao_(ClassListDao::instance()) {}
+
+    QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally() {
+        return fetchAndStore<ClassListModel>(
+            "Failed to fetch class list: ", [this] { return classListApi_.fetchClassList(); },
+            [this](const std::vector<ClassListModel> &records) { return classListDao_.insertClassList(records); });
+    }
+
+private:
+    ClassListDao &classListDao_;
+    ClassListApi classListApi_;
+};

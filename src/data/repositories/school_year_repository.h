@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/api/school_year_api.h"
+#include "data/database/school_year_dao.h"
+#include "data/repositories/fetch_and_store.h"
+
+class SchoolYearRepository {
+public:
+    SchoolYearRepository() : schoolYearDao_(SchoolYearDao::instance()) {}
+
+    QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally() {
+        return fetchAndStore<SchoolYearModel>(
+            "Failed to fetch school years: ", [this] { return schoolYearApi_.fetchSchoolYear(); },
+            [this](const std::vector<SchoolYearModel> &records) { return schoolYearDao_.insertSchoolYears(records); });
+    }
+
+private:
+    SchoolYearDao &schoolYearDao_;
+    SchoolYearApi schoolYearApi_;
+};

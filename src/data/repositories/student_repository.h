@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/api/students_api.h"
+#include "data/database/student_dao.h"
+#include "data/repositories/fetch_and_store.h"
+
+class StudentRepository {
+public:
+    StudentRepository() : studentDao_(StudentDao::instance()) {}
+
+    QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally() {
+        return fetchAndStore<StudentModel>(
+            "Failed to fetch students: ", [this] { return studentsApi_.fetchStudents(); },
+            [this](const std::vector<StudentModel> &records) { return studentDao_.insertStudents(records); });
+    }
+
+private:
+    StudentDao &studentDao_;
+    StudentsApi studentsApi_;
+};

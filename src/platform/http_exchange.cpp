@@ -1,0 +1,187 @@
+#include "platform/http_exchange.h"
+
+#include "platform/http_client.h"
+
+#include <QSslError>
+
+HttpExchange::Target HttpExchange::parse(const QString &url) {
+    const QByteArray text = url.toUtf8();
+    if (!text.startsWith("https://")) throw HttpError("only https:// addresses are used: " + text.toStdString());
+    const qsizetype authorityStart = 8;
+    qsizetype pathStart = text.indexOf('/', authorityStart);
+    if (pathStart < 0) pathStart = text.size();
+    const QByteArray authority = text.mid(authorityStart, pathStart - authorityStart);
+    Target target;
+    target.path = pathStart < text.size() ? text.mid(pathStart) : QByteArray("/");
+    const qsizetype colon = authority.lastIndexOf(':');
+    if (colon >= 0 && !authority.endsWith(']')) {
+        bool ok = false;
+        const uint port = authority.mid(colon + 1).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535) throw HttpError("a bad port in " + text.toStdString());
+        target.port = static_cast<quint16>(port);
+        target.host = QString::fromUtf8(authority.left(colon));
+    } else {
+        target.host = QString::fromUtf8(authority);
+    }
+    if (target.host.isEmpty()) throw HttpError("no host in " + text.toStdString());
+    if (target.path.contains(' ') || target.path.contains('\r') || target.path.contains('\n')) {
+        throw HttpError("a bad path in " + text.toStdString());
+    }
+    return target;
+}
+
+HttpExchange::HttpExchange(QByteArray request, Target target, bool expectBody, int timeoutMs, qint64 maxBodyBytes)
+    : request_(std::move(request)), target_(std::move(target)), expectBody_(expectBody), maxBodyBytes_(maxBodyBytes) {
+    deadline_.setSingleShot(true);
+    deadline_.setInterval(timeoutMs);
+    connect(&deadline_, &QTimer::timeout, this, [this, timeoutMs] {
+        fail("no answer from " + target_.host.toStdString() + " within " + std::to_string(timeoutMs) + " ms");
+    });
+    connect(&socket_, &QSslSocket::encrypted, this, [this] { socket_.write(request_); });
+    connect(&socket_, &QSslSocket::readyRead, this, &HttpExchange::onReadyRead);
+    connect(&socket_, &QSslSocket::disconnected, this, &HttpExchange::onDisconnected);
+    connect(&socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+        QStringList texts;
+        for (const QSslError &error : errors) texts << error.errorString();
+        fail("SSL handshake failed: " + texts.join("; ").toStdString());
+    });
+    connect(&socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError) return;  // handled as the end of the body
+        fail(socket_.errorString().toStdString());
+    });
+}
+
+void HttpExchange::start() {
+    deadline_.start();
+    socket_.connectToHostEncrypted(target_.host, target_.port);
+}
+
+void HttpExchange::fail(std::string reason) {
+    if (done_) return;
+    done_ = true;
+    failure_ = std::move(reason);
+    deadline_.stop();
+    socket_.abort();
+    Q_EMIT finished();
+}
+
+void HttpExchange::succeed() {
+    if (done_) return;
+    done_ = true;
+    deadline_.stop();
+    socket_.abort();
+    Q_EMIT finished();
+}
+
+void HttpExchange::onReadyRead() {
+    buffer_ += socket_.readAll();
+    if (!headParsed_ && !parseHead()) return;
+    switch (mode_) {
+    case BodyMode::none:
+        succeed();
+        return;
+    case BodyMode::length:
+        body_ += buffer_;
+        buffer_.clear();
+        if (body_.size() >= contentLength_) {
+            body_.truncate(contentLength_);
+            succeed();
+        }
+        return;
+    case BodyMode::chunked:
+        parseChunks();
+        return;
+    case BodyMode::untilClose:
+        body_ += buffer_;
+        buffer_.clear();
+        if (body_.size() > maxBodyBytes_) fail("the answer is larger than " + std::to_string(maxBodyBytes_) + " bytes");
+        return;
+    }
+}
+
+void HttpExchange::onDisconnected() {
+    if (done_) return;
+    onReadyRead();  // what arrived with the close
+    if (done_) return;
+    if (headParsed_ && mode_ == BodyMode::untilClose) {
+        succeed();
+    } else {
+        fail("the connection closed before the whole answer arrived");
+    }
+}
+
+// Reads the status line and headers once they are complete; false while they are not.
+bool HttpExchange::parseHead() {
+    const qsizetype end = buffer_.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (buffer_.size() > 64 * 1024) fail("the answer's headers are too large");
+        return false;
+    }
+    const QList<QByteArray> lines = buffer_.left(end).split('\n');
+    buffer_.remove(0, end + 4);
+    const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
+    bool ok = false;
+    if (statusLine.size() >= 2 && statusLine[0].startsWith("HTTP/1.")) status_ = statusLine[1].toInt(&ok);
+    if (!ok) {
+        fail("not an HTTP answer");
+        return false;
+    }
+    bool chunked = false;
+    bool hasLength = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon < 0) continue;
+        const QByteArray name = lines[i].left(colon).trimmed().toLower();
+        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+        if (name == "content-type") contentType_ = value;
+        if (name == "transfer-encoding" && value.toLower().contains("chunked")) chunked = true;
+        if (name == "content-length") {
+            contentLength_ = value.toLongLong(&hasLength);
+            if (!hasLength || contentLength_ < 0) {
+                fail("a bad Content-Length");
+                return false;
+            }
+        }
+    }
+    headParsed_ = true;
+    if (!expectBody_ || status_ == 204 || status_ == 304 || (status_ >= 100 && status_ < 200)) {
+        mode_ = BodyMode::none;
+    } else if (chunked) {
+        mode_ = BodyMode::chunked;
+    } else if (hasLength) {
+        mode_ = BodyMode::length;
+        if (contentLength_ > maxBodyBytes_) {
+            fail("the answer is larger than " + std::to_string(maxBodyBytes_) + " bytes");
+            return false;
+        }
+        body_.reserve(contentLength_);
+    } else {
+        mode_ = BodyMode::untilClose;
+    }
+    return true;
+}
+
+// Moves every complete chunk from the buffer into the body; succeeds at the last chunk.
+bool HttpExchange::parseChunks() {
+    for (;;) {
+        const qsizetype lineEnd = buffer_.indexOf("\r\n");
+        if (lineEnd < 0) return false;
+        bool ok = false;
+        const qint64 size = buffer_.left(lineEnd).split(';').first().trimmed().toLongLong(&ok, 16);
+        if (!ok || size < 0) {
+            fail("a bad chunk in the answer");
+            return false;
+        }
+        if (size == 0) {
+            succeed();
+            return true;
+        }
+        if (body_.size() + size > maxBodyBytes_) {
+            fail("the answer is larger than " + std::to_string(maxBodyBytes_) + " bytes");
+            return false;
+        }
+        if (buffer_.size() < lineEnd + 2 + size + 2) return false;
+        body_ += buffer_.mid(lineEnd + 2, size);
+        buffer_.remove(0, lineEnd + 2 + size + 2);
+    }
+}

@@ -1,0 +1,106 @@
+#include "data/api/exam_items_api.h"
+#include "data/api/exams_api.h"
+#include "data/api/users_api.h"
+#include "platform/exception.h"
+#include "support/coroutine_runner.h"
+#include "support/school_server.h"
+
+#include <gtest/gtest.h>
+
+using marevo::demo::CannedResponse;
+using marevo::demo::EndpointFault;
+using test_support::await;
+
+namespace {
+
+const std::string examsPath = "//apis/api_exams/get_all";
+const std::string itemsPath = "//apis/api_exam_items/get_all";
+
+std::string failureOf(QCoro::Task<std::vector<ExamModel>> fetch) {
+    try {
+        await(std::move(fetch));
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+TEST(ApiClient, FetchesAWholeTableInTheServersOrder) {
+    test_support::SchoolServer server;
+    server->setTable("exams", Json::array({{{"id", 9}, {"term", "B"}}, {{"id", "3"}, {"term", "A"}}, {{"term", "no id"}}}));
+    const auto exams = await(ExamsApi().fetchExams());
+    ASSERT_EQ(exams.size(), 3u);
+    EXPECT_EQ(exams[0].id, 9);
+    EXPECT_EQ(exams[1].id, 3);
+    EXPECT_EQ(exams[2].id, 0) << "an exam without id is kept with id 0";
+
+    server->setTable("exams", Json::array());
+    EXPECT_TRUE(await(ExamsApi().fetchExams()).empty());
+}
+
+TEST(ApiClient, EveryBadAnswerFailsTheWholeFetchWithItsOwnMessage) {
+    test_support::SchoolServer server;
+    struct Case {
+        const char *name;
+        CannedResponse response;
+        std::string expected;  // the start of the failure's text form
+    };
+    const Case cases[] = {
+        {"201", {201, "[]", "application/json"}, "Exception: Failed to fetch exams"},
+        {"204", {204, "", "application/json"}, "Exception: Failed to fetch exams"},
+        {"404", {404, "[]", "application/json"}, "Exception: Failed to fetch exams"},
+        {"500", {500, "oops", "text/plain"}, "Exception: Failed to fetch exams"},
+        {"an object wrapping the list", {200, R"({"data":[]})", "application/json; charset=utf-8"}, "TypeError: "},
+        {"a null element", {200, R"([{"id":1},null])", "application/json; charset=utf-8"}, "TypeError: "},
+        {"a number element", {200, R"([1])", "application/json; charset=utf-8"}, "TypeError: "},
+        {"not JSON", {200, R"([{"id":1},)", "application/json; charset=utf-8"}, "FormatException: "},
+        {"malformed UTF-8", {200, "[{\"term\":\"\xC3\x28\"}]", "application/json; charset=UTF-8"}, "FormatException: Invalid UTF-8"},
+        {"a term given as a number", {200, R"([{"id":1,"term":5}])", "application/json"}, "TypeError: "},
+        {"nested too deeply", {200, std::string(1000, '[') + std::string(1000, ']'), "application/json"}, "FormatException: "},
+    };
+    for (const Case &c : cases) {
+        server->setFault(examsPath, EndpointFault::answering(c.response));
+        const std::string failure = failureOf(ExamsApi().fetchExams());
+        EXPECT_TRUE(failure.starts_with(c.expected)) << c.name << ": " << failure;
+    }
+}
+
+TEST(ApiClient, AnExamItemWithoutIdFailsTheFetch) {
+    test_support::SchoolServer server;
+    server->setTable("exam_items", Json::array({{{"id", 1}, {"exam_id", 1}}, {{"exam_id", 1}}}));
+    EXPECT_THROW(await(ExamItemsApi().fetchExamItems()), FormatError);
+}
+
+TEST(ApiClient, ABodyWithoutCharsetIsReadAsLatin1) {
+    test_support::SchoolServer server;
+    const std::string utf8Term = "Prüfung";  // ü is two bytes in UTF-8
+    server->setFault(examsPath, EndpointFault::answering({200, R"([{"id":1,"term":")" + utf8Term + R"("}])", "application/json"}));
+    EXPECT_EQ(await(ExamsApi().fetchExams()).at(0).term, "Pr\u00c3\u00bcfung");
+
+    server->setFault(examsPath, EndpointFault::answering({200, "[{\"id\":1,\"term\":\"Pr\xFC" "fung\"}]", "application/json; charset=windows-1250"}));
+    EXPECT_EQ(await(ExamsApi().fetchExams()).at(0).term, "Prüfung") << "an unknown charset is read as Latin-1 too";
+}
+
+TEST(ApiClient, TransportFailuresComeBackAsTheyAre) {
+    test_support::SchoolServer server;
+    server->setFault(examsPath, EndpointFault::unanswered());
+    Settings slow = server.settings();
+    slow.requestTimeoutMs = 300;
+    server.useSettings(slow);
+    EXPECT_TRUE(failureOf(ExamsApi().fetchExams()).starts_with("HttpException: no answer from localhost within 300 ms"));
+    server->clearFaults();
+
+    Settings untrusted = server.settings();
+    untrusted.caFile.clear();
+    server.useSettings(untrusted);
+    const std::string tls = failureOf(ExamsApi().fetchExams());
+    EXPECT_TRUE(tls.starts_with("HttpException: ")) << tls;
+    EXPECT_NE(tls.find("SSL"), std::string::npos) << tls;
+
+    Settings wrongKey = server.settings();
+    wrongKey.apiKey = "not-the-key!";
+    server.useSettings(wrongKey);
+    EXPECT_EQ(failureOf(ExamsApi().fetchExams()), "Exception: Failed to fetch exams") << "401 is a status like any other";
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "blocs/api/api_bloc.h"
+#include "data/database/database_helper.h"
+#include "platform/bcrypt.h"
+#include "support/coroutine_runner.h"
+#include "support/school_server.h"
+#include "support/temp_workdir.h"
+
+#include <gtest/gtest.h>
+
+using marevo::demo::CannedResponse;
+using marevo::demo::EndpointFault;
+using test_support::await;
+
+namespace {
+
+const char *const tables[] = {"users",          "students",     "class_list_students", "class_list",
+                              "exams",          "exam_items",   "school_periods",      "school_years",
+                              "student_credentials"};
+
+struct SyncTest : ::testing::Test {
+    test_support::SchoolServer server;
+    test_support::TempWorkdir workdir;
+
+    // Runs one synchronisation and returns every state it emitted.
+    std::vector<ApiState> synchronise() {
+        auto bloc = std::make_shared<ApiBloc>();
+        QObject receiver;
+        std::vector<ApiState> states;
+        bloc->listen(&receiver, [&](const ApiState &state) { states.push_back(state); });
+        bloc->add(SyncApiToLocalEvent{});
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return std::holds_alternative<SyncedApiToLocalState>(bloc->state()) ||
+                   std::holds_alternative<SyncApiToLocalFailedState>(bloc->state());
+        }, 60000));
+        return states;
+    }
+
+    std::string failureMessage() {
+        const auto states = synchronise();
+        const auto *failed = std::get_if<SyncApiToLocalFailedState>(&states.back());
+        return failed ? failed->message : "no failure";
+    }
+
+    std::vector<Json> rows(const std::string &table) {
+        auto db = await(DatabaseHelper::instance().database());
+        return await(db->query("SELECT * FROM " + table + " ORDER BY id"));
+    }
+};
+
+TEST_F(SyncTest, AFullSynchronisationFillsEveryTableAndASecondOneHashesNothing) {
+    const auto states = synchronise();
+    ASSERT_TRUE(std::holds_alternative<SyncingApiToLocalState>(states.front()));
+    ASSERT_TRUE(std::holds_alternative<SyncedApiToLocalState>(states.back()));
+    for (const char *table : tables) {
+        EXPECT_EQ(rows(table).size(), server->table(table).size()) << table;
+    }
+    const auto examsBefore = rows("exams");
+
+    const auto again = synchronise();
+    ASSERT_TRUE(std::holds_alternative<SyncedApiToLocalState>(again.back()));
+    EXPECT_EQ(rows("exams"), examsBefore) << "a stored exam row is never rewritten";
+    for (const ApiState &state : again) {
+        if (const auto *syncing = std::get_if<SyncingApiToLocalState>(&state)) EXPECT_EQ(syncing->passwordsToHash, 0);
+    }
+}
+
+TEST_F(SyncTest, NewExamsStoreHashesOfTheirPasswordsAndStoredExamsKeepTheirLocalState) {
+    Json exams = Json::array({{{"id", 1}, {"classlist_id", 10}, {"exam_password", "open-1"}, {"reopen_password", "again-1"},
+                               {"extension_password", nullptr}, {"exam_status_id", 0}, {"transmission_status_id", 0}}});
+    server->setTable("exams", exams);
+    synchronise();
+    auto stored = rows("exams").at(0);
+    EXPECT_TRUE(bcrypt::check("open-1", stored["exam_password"]));
+    EXPECT_TRUE(bcrypt::check("again-1", stored["reopen_password"]));
+    EXPECT_TRUE(stored["extension_password"].is_null()) << "an absent password stays absent";
+
+    auto db = await(DatabaseHelper::instance().database());
+    await(db->execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 1, minutes_used = 7, "
+                      "end_date_time = '2030-01-01 10:00:00' WHERE id = 1"));
+    exams[0]["exam_password"] = "changed-on-server";
+    exams[0]["deleted_at"] = "2026-01-01 00:00:00";
+    exams.push_back({{"id", 2}, {"exam_password", "second"}});
+    server->setTable("exams", exams);
+    synchronise();
+
+    const auto after = rows("exams");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0]["exam_status_id"], 1);
+    EXPECT_EQ(after[0]["transmission_status_id"], 1);
+    EXPECT_EQ(after[0]["minutes_used"], 7);
+    EXPECT_EQ(after[0]["end_date_time"], "2030-01-01 10:00:00");
+    EXPECT_TRUE(after[0]["deleted_at"].is_null());
+    EXPECT_TRUE(bcrypt::check("open-1", after[0]["exam_password"]));
+    EXPECT_TRUE(bcrypt::check("second", after[1]["exam_password"]));
+}
+
+TEST_F(SyncTest, AFailingStepKeepsEarlierTablesLeavesItsOwnUnchangedAndStopsTheRest) {
+    server->setFault("//apis/api_class_list/get_all", EndpointFault::answering({500, "down", "text/plain"}));
+    EXPECT_EQ(failureMessage(), "Failed to sync from the api: Exception: Failed to fetch class list: Exception: Failed to fetch class list");
+    EXPECT_FALSE(rows("users").empty());
+    EXPECT_FALSE(rows("students").empty());
+    EXPECT_FALSE(rows("class_list_students").empty());
+    EXPECT_TRUE(rows("class_list").empty());
+    EXPECT_TRUE(rows("exams").empty()) << "later steps do not run";
+}
+
+TEST_F(SyncTest, FailuresNestTheMessageOfEveryLayer) {
+    server->setFault("//apis/api_school_year/get_all", EndpointFault::answering({500, "", "text/plain"}));
+    EXPECT_EQ(failureMessage(),
+              "Failed to sync from the api: Exception: Failed to fetch school years: Exception: Failed to fetch school year");
+    server->clearFaults();
+
+    auto db = await(DatabaseHelper::instance().database());
+    await(db->execute("DROP TABLE class_list"));
+    const std::string message = failureMessage();
+    EXPECT_TRUE(message.starts_with("Failed to sync from the api: Exception: Failed to fetch class list: Exception: "
+                                    "Failed to insert Class List: Exception: DatabaseException: no such table: class_list"))
+        << message;
+}
+
+TEST_F(SyncTest, AnInsertFailureRollsBackTheWholeTable) {
+    synchronise();
+    const auto studentsBefore = rows("students");
+    Json students = server->table("students");
+    students.push_back({{"id", 999}, {"user_id", 1}});
+    server->setTable("students", students);
+    auto db = await(DatabaseHelper::instance().database());
+    // A trigger stands in for a disk error on the last row of the step.
+    await(db->execute("CREATE TRIGGER refuse BEFORE INSERT ON students WHEN NEW.id = 999 "
+                      "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    const std::string message = failureMessage();
+    EXPECT_TRUE(message.starts_with("Failed to sync from the api: Exception: Failed to fetch students: Exception: "
+                                    "Failed to insert Students: Exception: DatabaseException: disk I/O error"))
+        << message;
+    EXPECT_EQ(rows("students"), studentsBefore);
+}
+
+TEST_F(SyncTest, WithoutConnectivityNothingRunsAndNothingChanges) {
+    server->setFault("/", EndpointFault::answering({503, "", "text/plain"}));
+    EXPECT_EQ(failureMessage(), "Failed to sync from the api: Exception: No Internet Connection.");
+    for (const char *table : tables) EXPECT_TRUE(rows(table).empty()) << table;
+
+    Settings unreachable = server.settings();
+    unreachable.connectivityHost = "localhost:1";
+    server.useSettings(unreachable);
+    EXPECT_EQ(failureMessage(), "Failed to sync from the api: Exception: No Internet Connection.");
+}
+
+TEST_F(SyncTest, AServerWithAnUntrustedCertificateFailsWithTheTlsError) {
+    test_support::SchoolServer stranger;  // its own, untrusted authority
+    Settings settings = server.settings();  // trusts and checks connectivity against `server`
+    settings.baseUrl = stranger->baseUrl();
+    server.useSettings(settings);
+    const std::string message = failureMessage();
+    EXPECT_TRUE(message.starts_with("Failed to sync from the api: Exception: Failed to fetch users: HttpException: "))
+        << message;
+    EXPECT_NE(message.find("SSL"), std::string::npos) << message;
+    EXPECT_TRUE(rows("users").empty());
+}
+
+TEST_F(SyncTest, UnreadableSettingsSayWhatIsWrong) {
+    Settings::setCurrent(std::string("marevo.ini: [server] api_key is missing"));
+    EXPECT_EQ(failureMessage(), "Failed to sync from the api: Exception: marevo.ini: [server] api_key is missing");
+}
+
+}  // namespace
