@@ -1,5 +1,17 @@
 #include "blocs/class_list_student/class_list_student_bloc.h"
 
-ClassListStudentBloc::ClassListStudentBloc() : Bloc(ClassListStudentInitialState{}) {}
+#include "platform/diagnostics.h"
 
-QCoro::Task<> ClassListStudentBloc::handle(ClassListStudentEvent) { co_return; }
+ClassListStudentBloc::ClassListStudentBloc()
+    : Bloc(ClassListStudentInitialState{}), classListStudentRepository_(ClassListStudentRepository::instance()) {}
+
+QCoro::Task<> ClassListStudentBloc::handle(ClassListStudentEvent event) {
+    const auto fetch = std::get<FetchClassListStudentEvent>(event);
+    emit(ClassListStudentLoadingState{});
+    try {
+        emit(ClassListStudentLoadedState{co_await classListStudentRepository_.getStudentClassList(fetch.studentId)});
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        emit(ClassListStudentErrorState{});
+    }
+}

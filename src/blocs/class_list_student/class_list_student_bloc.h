@@ -2,6 +2,7 @@
 
 #include "blocs/class_list_student/class_list_student_event.h"
 #include "blocs/class_list_student/class_list_student_state.h"
+#include "data/repositories/class_list_student_repository.h"
 #include "platform/bloc.h"
 
 // Reads the signed-in student's classes from the local database.
@@ -11,4 +12,7 @@ public:
 
 protected:
     QCoro::Task<> handle(ClassListStudentEvent event) override;
+
+private:
+    ClassListStudentRepository &classListStudentRepository_;
 };

@@ -2,6 +2,7 @@
 
 #include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/diagnostics.h"
 #include "platform/exception.h"
 
 namespace {
@@ -35,5 +36,17 @@ QCoro::Task<> ClassListDao::insertClassList(std::vector<ClassListModel> records)
         co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("Failed to insert Class List: ", e);
+    }
+}
+
+QCoro::Task<ClassListModel> ClassListDao::getClass(std::int64_t id) {
+    try {
+        auto database = co_await databaseHelper_.database();
+        const auto rows = co_await database->query("SELECT * FROM class_list WHERE id = ? AND deleted_at IS NULL LIMIT 1", {id});
+        if (rows.empty()) co_return ClassListModel{};
+        co_return ClassListModel::fromJson(rows.front());
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        co_return ClassListModel{};
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
 #include <vector>
 
 class DatabaseHelper;
@@ -19,6 +20,9 @@ public:
 
     // Stores the server's records; all or none.
     QCoro::Task<> insertClassList(std::vector<ClassListModel> records);
+
+    // The live class with that id; an empty record when there is none or anything fails.
+    QCoro::Task<ClassListModel> getClass(std::int64_t id);
 
 private:
     ClassListDao();

@@ -2,6 +2,7 @@
 
 #include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/diagnostics.h"
 #include "platform/exception.h"
 
 namespace {
@@ -29,4 +30,25 @@ ClassListStudentsDao::ClassListStudentsDao() : databaseHelper_(DatabaseHelper::i
 
 QCoro::Task<> ClassListStudentsDao::insertClassListStudents(std::vector<ClassListStudentModel> records) {
     co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+}
+
+QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> ClassListStudentsDao::getStudentClassList(
+    std::int64_t studentId) {
+    auto database = co_await databaseHelper_.database();
+    try {
+        const auto rows = co_await database->query(
+            "SELECT * FROM class_list_students WHERE student_id = ? AND deleted_at IS NULL ORDER BY class_list_id ASC",
+            {studentId});
+        // Every row's class look-up is started before any is awaited.
+        std::vector<QCoro::Task<ClassListStudentModel>> lookups;
+        lookups.reserve(rows.size());
+        for (const Json &row : rows) lookups.push_back(ClassListStudentModel::fromJson(row).withClass());
+        std::vector<ClassListStudentModel> memberships;
+        memberships.reserve(rows.size());
+        for (auto &lookup : lookups) memberships.push_back(co_await std::move(lookup));
+        co_return memberships;
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        co_return std::nullopt;
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class DatabaseHelper;
@@ -19,6 +21,10 @@ public:
 
     // Stores the server's records; all or none.
     QCoro::Task<> insertClassListStudents(std::vector<ClassListStudentModel> records);
+
+    // The student's live memberships in ascending class order, each with its class
+    // filled; absent when anything fails (written to the diagnostic output).
+    QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> getStudentClassList(std::int64_t studentId);
 
 private:
     ClassListStudentsDao();

@@ -98,3 +98,29 @@ QCoro::Task<> ExamDao::insertExams(std::vector<ExamModel> records, std::function
         throw Exception::wrap("", e);
     }
 }
+
+namespace {
+QCoro::Task<ExamModel> withItemsAndClass(ExamModel exam, std::int64_t userId) {
+    exam = co_await exam.withExamItemsAndResponses(userId);
+    co_return co_await exam.withClassList();
+}
+}  // namespace
+
+QCoro::Task<std::optional<std::vector<ExamModel>>> ExamDao::getExams(std::int64_t classListId, std::int64_t userId) {
+    auto database = co_await databaseHelper_.database();
+    try {
+        const auto rows = co_await database->query(
+            "SELECT * FROM exams WHERE classlist_id = ? AND deleted_at IS NULL ORDER BY classlist_id ASC", {classListId});
+        // Every exam's reads are started before any is awaited.
+        std::vector<QCoro::Task<ExamModel>> reads;
+        reads.reserve(rows.size());
+        for (const Json &row : rows) reads.push_back(withItemsAndClass(ExamModel::fromJson(row), userId));
+        std::vector<ExamModel> exams;
+        exams.reserve(rows.size());
+        for (auto &read : reads) exams.push_back(co_await std::move(read));
+        co_return exams;
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        co_return std::nullopt;
+    }
+}

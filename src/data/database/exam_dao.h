@@ -5,7 +5,9 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DatabaseHelper;
@@ -28,6 +30,10 @@ public:
     // `progress(hashed, total)` follows the hashing.
     QCoro::Task<> insertExams(std::vector<ExamModel> records,
                               std::function<void(int hashed, int total)> progress = {});
+
+    // The class's live exams, each with its items (with the student's answers) and its
+    // class; absent when anything fails (written to the diagnostic output).
+    QCoro::Task<std::optional<std::vector<ExamModel>>> getExams(std::int64_t classListId, std::int64_t userId);
 
 private:
     ExamDao();

@@ -39,3 +39,16 @@ QCoro::Task<> ExamItemDao::insertExamItems(std::vector<ExamItemModel> records) {
         throw Exception::wrap("", e);
     }
 }
+
+QCoro::Task<std::vector<ExamItemModel>> ExamItemDao::getExamsItems(std::int64_t examId) {
+    auto database = co_await databaseHelper_.database();
+    try {
+        const auto rows = co_await database->query("SELECT * FROM exam_items WHERE exam_id = ? AND deleted_at IS NULL", {examId});
+        std::vector<ExamItemModel> items;
+        items.reserve(rows.size());
+        for (const Json &row : rows) items.push_back(ExamItemModel::fromJson(row));
+        co_return items;
+    } catch (const std::exception &e) {
+        throw Exception("No Student found for exam " + std::to_string(examId) + ": " + errorText(e));
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
 #include <vector>
 
 class DatabaseHelper;
@@ -19,6 +20,9 @@ public:
 
     // Stores the server's records; all or none.
     QCoro::Task<> insertExamItems(std::vector<ExamItemModel> records);
+
+    // The exam's live items, in the database's order.
+    QCoro::Task<std::vector<ExamItemModel>> getExamsItems(std::int64_t examId);
 
 private:
     ExamItemDao();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "data/database/table_schema.h"
+#include "data/models/responses_log.h"
+
+#include <QCoroTask>
+
+#include <cstdint>
 
 class DatabaseHelper;
 
@@ -11,6 +16,10 @@ public:
 
     static const TableSchema schema;
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
+
+    // The student's logged answer to one item, or a fresh unsaved record for it.
+    QCoro::Task<ResponsesLogModel> getResponseByExamAndUser(std::int64_t examId, std::int64_t classlistId,
+                                                            std::int64_t examItemId, std::int64_t userId);
 
 private:
     ResponsesLogDao();

@@ -1,5 +1,8 @@
 #include "data/models/class_list_student_model.h"
 
+#include "data/database/class_list_dao.h"
+#include "platform/exception.h"
+
 #include "data/models/json_fields.h"
 
 using namespace json_fields;
@@ -20,4 +23,11 @@ Json ClassListStudentModel::toJson() const {
     out["student_id"] = jsonValue(student_id);
     writeAudit(out);
     return out;
+}
+
+QCoro::Task<ClassListStudentModel> ClassListStudentModel::withClass() const {
+    ClassListStudentModel filled = *this;
+    if (!filled.class_list_id) throw Exception("a class membership has no class_list_id");
+    filled.class_list = co_await ClassListDao::instance().getClass(*filled.class_list_id);
+    co_return filled;
 }

@@ -7,6 +7,8 @@
 #include "data/models/class_list_model.h"
 #include "platform/json.h"
 
+#include <QCoroTask>
+
 // Membership of one student in one class (table `class_list_students`). Its
 // `id` is optional, as in ClassListModel.
 struct ClassListStudentModel : AuditFields {
@@ -19,6 +21,9 @@ struct ClassListStudentModel : AuditFields {
 
     static ClassListStudentModel fromJson(const Json &json);
     Json toJson() const;
+
+    // This record with `class_list` filled; fails when `class_list_id` is absent.
+    QCoro::Task<ClassListStudentModel> withClass() const;
 
     bool operator==(const ClassListStudentModel &) const = default;
 };

@@ -1,5 +1,8 @@
 #include "data/models/exam_item_model.h"
 
+#include "data/database/responses_log_dao.h"
+#include "platform/exception.h"
+
 #include "data/models/json_fields.h"
 
 using namespace json_fields;
@@ -31,4 +34,12 @@ bool ExamItemModel::operator==(const ExamItemModel &other) const {
                          (response_log && other.response_log && *response_log == *other.response_log);
     // toJson holds every stored field, so a field added later is compared too.
     return sameLog && toJson() == other.toJson();
+}
+
+QCoro::Task<ExamItemModel> ExamItemModel::withResponse(std::int64_t userId, std::int64_t classlistId) const {
+    ExamItemModel filled = *this;
+    if (!filled.exam_id) throw Exception("exam item " + std::to_string(filled.id) + " has no exam_id");
+    filled.response_log = std::make_shared<ResponsesLogModel>(
+        co_await ResponsesLogDao::instance().getResponseByExamAndUser(*filled.exam_id, classlistId, filled.id, userId));
+    co_return filled;
 }

@@ -9,6 +9,8 @@
 #include "data/models/responses_log.h"
 #include "platform/json.h"
 
+#include <QCoroTask>
+
 // One question of an exam (table `exam_items`).
 struct ExamItemModel : AuditFields {
     std::int64_t id = 0;
@@ -26,6 +28,10 @@ struct ExamItemModel : AuditFields {
 
     static ExamItemModel fromJson(const Json &json);
     Json toJson() const;
+
+    // This item with `response_log` set to the student's logged answer, or to a fresh
+    // unsaved record; fails when `exam_id` is absent.
+    QCoro::Task<ExamItemModel> withResponse(std::int64_t userId, std::int64_t classlistId) const;
 
     // Compares the answer by content, so two separately loaded items with the
     // same answer are equal.

@@ -1,5 +1,12 @@
 #include "data/models/exam_model.h"
 
+#include "data/database/class_list_dao.h"
+#include "data/database/exam_item_dao.h"
+#include "platform/exception.h"
+
+#include <algorithm>
+#include <random>
+
 #include "data/models/json_fields.h"
 
 using namespace json_fields;
@@ -44,4 +51,22 @@ Json ExamModel::toJson() const {
     out["transmission_status_id"] = jsonValue(transmission_status_id);
     writeAudit(out);
     return out;
+}
+
+QCoro::Task<ExamModel> ExamModel::withExamItemsAndResponses(std::int64_t userId) const {
+    ExamModel filled = *this;
+    std::vector<ExamItemModel> items = co_await ExamItemDao::instance().getExamsItems(filled.id);
+    // A new order on every read, so neighbours do not see the same question first.
+    static thread_local std::mt19937 shuffler{std::random_device{}()};
+    std::shuffle(items.begin(), items.end(), shuffler);
+    if (!filled.classlist_id) throw Exception("exam " + std::to_string(filled.id) + " has no classlist_id");
+    for (ExamItemModel &item : items) item = co_await item.withResponse(userId, *filled.classlist_id);
+    filled.exam_items = std::move(items);
+    co_return filled;
+}
+
+QCoro::Task<ExamModel> ExamModel::withClassList() const {
+    ExamModel filled = *this;
+    filled.class_list = co_await ClassListDao::instance().getClass(filled.classlist_id.value_or(0));
+    co_return filled;
 }

@@ -10,6 +10,8 @@
 #include "data/models/exam_item_model.h"
 #include "platform/json.h"
 
+#include <QCoroTask>
+
 // One exam of one class (table `exams`). The three password fields hold the
 // password itself when read from the server and its bcrypt hash when read from
 // the local table.
@@ -37,6 +39,11 @@ struct ExamModel : AuditFields {
 
     static ExamModel fromJson(const Json &json);
     Json toJson() const;
+
+    // This exam with `exam_items` read anew, shuffled, each item with its answer record.
+    QCoro::Task<ExamModel> withExamItemsAndResponses(std::int64_t userId) const;
+    // This exam with `class_list` filled (an empty record when the class is gone).
+    QCoro::Task<ExamModel> withClassList() const;
 
     bool operator==(const ExamModel &) const = default;
 };

@@ -20,6 +20,9 @@ public:
             });
     }
 
+    // The student's classes; raises "Failed to get class list students: " + the reason.
+    QCoro::Task<std::vector<ClassListStudentModel>> getStudentClassList(std::int64_t studentId);
+
 private:
     ClassListStudentRepository() : classListStudentsDao_(ClassListStudentsDao::instance()) {}
 

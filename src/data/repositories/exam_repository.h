@@ -17,6 +17,9 @@ public:
             [this, progress](const std::vector<ExamModel> &records) { return examDao_.insertExams(records, progress); });
     }
 
+    // The class's exams for the student; raises "Failed to get exams: " + the reason.
+    QCoro::Task<std::vector<ExamModel>> getExams(std::int64_t classListId, std::int64_t userId);
+
 private:
     ExamDao &examDao_;
     ExamsApi examsApi_;

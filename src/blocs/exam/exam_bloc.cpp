@@ -1,0 +1,65 @@
+#include "blocs/exam/exam_bloc.h"
+
+#include "platform/diagnostics.h"
+#include "platform/exception.h"
+#include "platform/password_check.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(const std::string &text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ExamBloc::ExamBloc() : Bloc(ExamInitialState{}) {}
+
+QCoro::Task<> ExamBloc::handle(ExamEvent event) {
+    if (auto *e = std::get_if<FetchExamEvent>(&event)) co_await fetch(*e);
+    if (auto *e = std::get_if<ConfirmDeclarationEvent>(&event)) co_await confirmDeclaration(std::move(*e));
+    if (auto *e = std::get_if<ReopenExamEvent>(&event)) co_await reopen(std::move(*e));
+}
+
+QCoro::Task<> ExamBloc::fetch(FetchExamEvent event) {
+    emit(ExamLoadingState{});
+    try {
+        emit(ExamLoadedState{co_await examRepository_.getExams(event.classListId, event.userId)});
+    } catch (const std::exception &e) {
+        emit(ExamErrorState{errorText(e)});
+    }
+}
+
+QCoro::Task<> ExamBloc::confirmDeclaration(ConfirmDeclarationEvent event) {
+    bool granted = false;
+    try {
+        granted = co_await matchesStoredPassword(event.examPassword, event.exam.exam_password);
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+    }
+    if (granted) {
+        emit(ExamAccessGrantedState{std::move(event.exam), wholeNumber(event.permitNumber)});
+    } else {
+        emit(ExamAccessDeniedState{errorText(Exception("Invalid Exam Password"))});
+    }
+}
+
+QCoro::Task<> ExamBloc::reopen(ReopenExamEvent event) {
+    bool granted = false;
+    try {
+        granted = co_await matchesStoredPassword(event.reopenPassword, event.exam.reopen_password);
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+    }
+    if (granted) {
+        printDiagnostic("access granted");
+        emit(ExamAccessGrantedState{std::move(event.exam), std::nullopt});
+    } else {
+        printDiagnostic("access denied");
+        emit(ExamAccessDeniedState{errorText(Exception("Invalid Exam Reopen Password"))});
+    }
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Starts the real binary on a virtual X display in an empty working directory and
+# checks that its one window covers the screen, full screen, without a title bar.
+set -euo pipefail
+marevo=$1
+workdir=$(mktemp -d)
+trap 'rm -rf "$workdir"' EXIT
+cd "$workdir"
+
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  set -euo pipefail
+  "$0" > marevo.log 2>&1 &
+  app=$!
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "^Marevo$" 2>/dev/null | tail -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no Marevo window appeared"; cat marevo.log; exit 1; }
+  sleep 0.5
+  geometry=$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: //p")
+  hints=$(xprop -id "$window" _MOTIF_WM_HINTS)
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  kill "$app"
+  echo "geometry=$geometry"
+  echo "$hints"
+  echo "$state"
+  [ "$geometry" = "1280x720" ] || { echo "the window does not cover the screen"; exit 1; }
+  # decorations field (the third value) 0: no title bar
+  echo "$hints" | grep -q "= 0x2, 0x[0-9a-f]*, 0x0," || { echo "the window has a title bar"; exit 1; }
+  echo "$state" | grep -q "_NET_WM_STATE_FULLSCREEN" || { echo "the window is not full screen"; exit 1; }
+' "$marevo"
+echo "1 passed, 0 failed"
