@@ -50,13 +50,18 @@ T await(QCoro::Task<T> task, int timeoutMs = 30000) {
 }
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes; returns whether it holds.
+// The condition may itself await (a database read): a poll never starts inside another.
 template <class Condition>
 bool waitUntil(Condition condition, int timeoutMs = 10000) {
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(5);
+    bool polling = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (polling) return;
+        polling = true;
         if (condition()) loop.quit();
+        polling = false;
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     if (condition()) return true;

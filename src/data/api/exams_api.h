@@ -2,11 +2,19 @@
 
 #include "data/api/api_client.h"
 #include "data/models/exam_model.h"
+#include "data/models/responses_log.h"
+#include "enums/transmission_status_enum.h"
 
 // The server's `api_exams` table.
 class ExamsApi {
 public:
     static constexpr api_client::Endpoint endpoint{"//apis/api_exams/get_all", "Failed to fetch exams"};
 
+    static constexpr api_client::Endpoint submissionEndpoint{"//apis/api_exam_responses/add", ""};
+
     QCoro::Task<std::vector<ExamModel>> fetchExams() const { return api_client::fetchRecords<ExamModel>(endpoint); }
+
+    // Posts every answer as one compact JSON array. `submitted` only when the server
+    // answers 200; any other answer or failure gives `pending`. Never raises.
+    QCoro::Task<TransmissionStatus> sendSubmission(std::vector<ResponsesLogModel> responses) const;
 };

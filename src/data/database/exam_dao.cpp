@@ -124,3 +124,53 @@ QCoro::Task<std::optional<std::vector<ExamModel>>> ExamDao::getExams(std::int64_
         co_return std::nullopt;
     }
 }
+
+QCoro::Task<std::optional<ExamModel>> ExamDao::getExamWithResponses(std::int64_t examId, std::int64_t userId) {
+    auto database = co_await databaseHelper_.database();
+    try {
+        const auto rows = co_await database->query("SELECT * FROM exams WHERE id = ? AND deleted_at IS NULL", {examId});
+        if (rows.empty()) throw Exception("no exam " + std::to_string(examId));
+        co_return co_await ExamModel::fromJson(rows.front()).withExamItemsAndResponses(userId);
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId) {
+    try {
+        auto database = co_await databaseHelper_.database();
+        const auto rows =
+            co_await database->query("SELECT * FROM exams WHERE id = ? AND deleted_at IS NULL LIMIT 1", {examId});
+        if (rows.empty()) co_return std::nullopt;
+        co_return ExamModel::fromJson(rows.front());
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        co_return std::nullopt;
+    }
+}
+
+// `column` is one of this class's own column names, never outside text.
+QCoro::Task<bool> ExamDao::updateColumn(std::string column, Json value, std::int64_t examId) {
+    try {
+        auto database = co_await databaseHelper_.database();
+        co_return co_await database->execute("UPDATE exams SET " + column + " = ? WHERE id = ?", {value, examId}) > 0;
+    } catch (const std::exception &e) {
+        printDiagnostic(e.what());
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> ExamDao::updateExamStatus(std::int64_t examId) { return updateColumn("exam_status_id", 1, examId); }
+
+QCoro::Task<bool> ExamDao::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status) {
+    return updateColumn("transmission_status_id", storedValue(status), examId);
+}
+
+QCoro::Task<bool> ExamDao::saveMinutesUsed(std::int64_t examId, std::int64_t minutes) {
+    return updateColumn("minutes_used", minutes, examId);
+}
+
+QCoro::Task<bool> ExamDao::extendExam(std::int64_t examId, std::string newEnd) {
+    return updateColumn("end_date_time", std::move(newEnd), examId);
+}

@@ -2,6 +2,7 @@
 
 #include "data/database/table_schema.h"
 #include "data/models/exam_model.h"
+#include "enums/transmission_status_enum.h"
 
 #include <QCoroTask>
 
@@ -35,7 +36,21 @@ public:
     // class; absent when anything fails (written to the diagnostic output).
     QCoro::Task<std::optional<std::vector<ExamModel>>> getExams(std::int64_t classListId, std::int64_t userId);
 
+    // The live exam with its items and the student's answers; absent when anything fails.
+    QCoro::Task<std::optional<ExamModel>> getExamWithResponses(std::int64_t examId, std::int64_t userId);
+    // The live exam row; absent when there is none or anything fails.
+    QCoro::Task<std::optional<ExamModel>> getExam(std::int64_t examId);
+
+    // Each update is true when a row changed; a failure is written to the diagnostic
+    // output and gives false.
+    QCoro::Task<bool> updateExamStatus(std::int64_t examId);
+    QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status);
+    QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes);
+    QCoro::Task<bool> extendExam(std::int64_t examId, std::string newEnd);
+
 private:
     ExamDao();
+    QCoro::Task<bool> updateColumn(std::string column, Json value, std::int64_t examId);
+
     DatabaseHelper &databaseHelper_;
 };

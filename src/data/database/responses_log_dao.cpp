@@ -1,7 +1,9 @@
 #include "data/database/responses_log_dao.h"
 
 #include "data/database/database_helper.h"
+#include "data/models/json_fields.h"
 #include "platform/exception.h"
+#include "platform/sqlite_connection.h"
 
 namespace {
 constexpr Column columns[] = {
@@ -40,5 +42,34 @@ QCoro::Task<ResponsesLogModel> ResponsesLogDao::getResponseByExamAndUser(std::in
         co_return fresh;
     } catch (const std::exception &e) {
         throw Exception(errorText(e));
+    }
+}
+
+QCoro::Task<> ResponsesLogDao::insertResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId) {
+    try {
+        auto database = co_await databaseHelper_.database();
+        co_await database->transaction<void>([responses = std::move(responses), userId](SqliteConnection &c) {
+            const char *where = "exam_id = ? AND exam_item_id = ? AND user_id = ?";
+            for (const ResponsesLogModel &r : responses) {
+                const std::vector<Json> key{json_fields::jsonValue(r.exam_id), json_fields::jsonValue(r.exam_item_id),
+                                            userId};
+                const Json row = r.toJson();
+                std::vector<Json> values;
+                for (const auto &[column, value] : row.items()) values.push_back(value);
+                if (!c.query(std::string("SELECT id FROM responses_log WHERE ") + where, key).empty()) {
+                    std::vector<Json> args = values;
+                    args.insert(args.end(), key.begin(), key.end());
+                    c.execute(std::string("UPDATE responses_log SET user_id = ?, classlist_id = ?, exam_id = ?, "
+                                          "exam_item_id = ?, permit_number = ?, responses = ? WHERE ") + where,
+                              args);
+                } else {
+                    c.execute("INSERT OR REPLACE INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, "
+                              "permit_number, responses) VALUES (?, ?, ?, ?, ?, ?)",
+                              values);
+                }
+            }
+        });
+    } catch (const std::exception &e) {
+        throw Exception::wrap("", e);
     }
 }

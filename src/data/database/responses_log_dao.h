@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include <cstdint>
+#include <vector>
 
 class DatabaseHelper;
 
@@ -18,6 +19,10 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // The student's logged answer to one item, or a fresh unsaved record for it.
+    // Updates the row of each record's exam, item and `userId`, or inserts one, all in one
+    // transaction. The look-up runs inside it, so two saves never both insert a row.
+    QCoro::Task<> insertResponses(std::vector<ResponsesLogModel> responses, std::int64_t userId);
+
     QCoro::Task<ResponsesLogModel> getResponseByExamAndUser(std::int64_t examId, std::int64_t classlistId,
                                                             std::int64_t examItemId, std::int64_t userId);
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "data/api/exam_items_api.h"
+#include "data/api/exams_api.h"
+#include "data/database/responses_log_dao.h"
+#include "data/models/response_records.h"
 #include "data/database/exam_item_dao.h"
 #include "data/repositories/fetch_and_store.h"
 
 class ExamItemRepository {
 public:
-    ExamItemRepository() : examItemDao_(ExamItemDao::instance()) {}
+    ExamItemRepository() : examItemDao_(ExamItemDao::instance()), responsesLogDao_(ResponsesLogDao::instance()) {}
 
     QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally() {
         return fetchAndStore<ExamItemModel>(
@@ -14,7 +17,14 @@ public:
             [this](const std::vector<ExamItemModel> &records) { return examItemDao_.insertExamItems(records); });
     }
 
+    // Stores the answers as they are now; false on any failure (never raises).
+    QCoro::Task<bool> saveResponses(ResponseRecords responses, std::int64_t userId);
+    // Sends the answers as they are now; true only when the server accepted them.
+    QCoro::Task<bool> submitResponses(ResponseRecords responses);
+
 private:
     ExamItemDao &examItemDao_;
+    ResponsesLogDao &responsesLogDao_;
     ExamItemsApi examItemsApi_;
+    ExamsApi examsApi_;
 };

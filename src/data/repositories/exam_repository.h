@@ -20,6 +20,21 @@ public:
     // The class's exams for the student; raises "Failed to get exams: " + the reason.
     QCoro::Task<std::vector<ExamModel>> getExams(std::int64_t classListId, std::int64_t userId);
 
+    // The exam with its items and the student's answers; raises
+    // "Failed to get exam with responses: " + the reason.
+    QCoro::Task<ExamModel> getExamWithResponses(std::int64_t examId, std::int64_t userId);
+
+    // These never raise: a failure is written to the diagnostic output and gives false.
+    QCoro::Task<bool> updateExamStatus(std::int64_t examId) { return examDao_.updateExamStatus(examId); }
+    QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status) {
+        return examDao_.updateTransmissionStatus(examId, status);
+    }
+    QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes) {
+        return examDao_.saveMinutesUsed(examId, minutes);
+    }
+    // Moves the stored end of the exam `minutes` later.
+    QCoro::Task<bool> extendExam(std::int64_t examId, std::int64_t minutes);
+
 private:
     ExamDao &examDao_;
     ExamsApi examsApi_;

@@ -1,0 +1,55 @@
+#include "blocs/exam_form/exam_form_bloc.h"
+
+#include "platform/exception.h"
+
+namespace {
+
+std::int64_t examIdOf(const ResponseRecords &responses) {
+    if (responses.empty() || !responses.front()) throw Exception("there is no answer record to take the exam from");
+    if (!responses.front()->exam_id) throw Exception("the first answer record has no exam_id");
+    return *responses.front()->exam_id;
+}
+
+}  // namespace
+
+ExamFormBloc::ExamFormBloc() : Bloc(ExamFormInitialState{}) {}
+
+QCoro::Task<> ExamFormBloc::handle(ExamFormEvent event) {
+    if (auto *e = std::get_if<SaveResponseEvent>(&event)) co_await save(std::move(*e));
+    if (auto *e = std::get_if<SubmitResponseEvent>(&event)) co_await submit(std::move(*e));
+}
+
+QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event) {
+    emit(ExamSavingResponsesState{});
+    try {
+        const bool ok = co_await examItemRepository_.saveResponses(event.responses, event.userId);
+        co_await examRepository_.updateExamStatus(examIdOf(event.responses));
+        if (ok) {
+            emit(ExamSavingResponsesSuccessState{});
+            co_return;
+        }
+    } catch (const std::exception &) {
+    }
+    emit(ExamSavingResponsesFailedState{});
+}
+
+QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event) {
+    emit(ExamSubmittingResponsesState{});
+    try {
+        const std::int64_t examId = examIdOf(event.responses);
+        const bool closed = co_await examRepository_.updateExamStatus(examId);
+        const bool marked = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::submitted);
+        if (!closed || !marked) {
+            // Nothing is sent, so the exam must not stay marked as submitted.
+            if (marked) co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
+            throw Exception("Failed To Update Exam Status");
+        }
+        if (!co_await examItemRepository_.submitResponses(event.responses)) {
+            co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
+            throw Exception("Failed To Submit you answers. Please Check your internet Connection");
+        }
+        emit(ExamSubmittingResponsesSuccessState{});
+    } catch (const std::exception &e) {
+        emit(ExamSubmittingResponsesFailedState{errorText(e)});
+    }
+}

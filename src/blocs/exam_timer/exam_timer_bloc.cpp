@@ -1,0 +1,91 @@
+#include "blocs/exam_timer/exam_timer_bloc.h"
+
+#include "platform/date_time.h"
+#include "platform/diagnostics.h"
+#include "platform/password_check.h"
+
+#include <cstdlib>
+
+ExamTimerBloc::ExamTimerBloc(std::chrono::milliseconds tickInterval)
+    : Bloc(ExamTimerInitial{}), tickInterval_(tickInterval) {}
+
+QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event) {
+    if (auto *e = std::get_if<ExamTimerStart>(&event)) start(e->exam);
+    if (auto *e = std::get_if<ExamTimerTick>(&event)) tick(e->exam);
+    if (auto *e = std::get_if<ExamTimerExtend>(&event)) co_await extend(std::move(*e));
+}
+
+void ExamTimerBloc::start(const ExamModel &exam) {
+    // An end that cannot be read leaves no time: the countdown stops at its first tick.
+    const auto end = parseDateTime(exam.end_date_time.value_or(""));
+    minutesRemaining_ = (end ? wholeMinutesBetween(Clock::now(), *end) : 0) - exam.minutes_used.value_or(0);
+    secondsRemaining_ = 0;
+    startTimer(exam);
+}
+
+void ExamTimerBloc::startTimer(const ExamModel &exam) {
+    emit(TimeRemainingState{minutesRemaining_, secondsRemaining_});
+    if (timer_) {
+        timer_->stop();
+        timer_->deleteLater();
+    }
+    timer_ = new QTimer(timerParent());
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this, exam] { add(ExamTimerTick{exam}); });
+    timer_->start(tickInterval_);
+}
+
+void ExamTimerBloc::tick(const ExamModel &exam) {
+    if (minutesRemaining_ <= 0 && secondsRemaining_ <= 0) {
+        if (timer_) {
+            timer_->stop();
+            timer_->deleteLater();
+            timer_ = nullptr;
+        }
+        emit(ExamTimerInitial{});
+        return;
+    }
+    if (secondsRemaining_ != 0) {
+        --secondsRemaining_;
+    } else {
+        --minutesRemaining_;
+        secondsRemaining_ = 59;
+    }
+    if (minutesRemaining_ == 15 && secondsRemaining_ == 0) {
+        emit(FifteenMinutesRemaining{});
+    } else if (minutesRemaining_ == 0 && secondsRemaining_ == 0) {
+        emit(TimeRanOutState{});
+    }
+    emit(TimeRemainingState{minutesRemaining_, secondsRemaining_});
+
+    const auto start = parseDateTime(exam.start_date_time.value_or(""));
+    const auto end = parseDateTime(exam.end_date_time.value_or(""));
+    if (start && end) {
+        const std::int64_t used = std::llabs(minutesRemaining_ - wholeMinutesBetween(*start, *end));
+        examRepository_.saveMinutesUsed(exam.id, used);  // not awaited: the countdown never waits on the disk
+    }
+}
+
+QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event) {
+    if (extensionRequested_) co_return;
+    extensionRequested_ = true;
+    const std::int64_t extension = event.exam.time_limit_extension.value_or(0);
+    bool granted = false;
+    if (extension == 0) {
+        printDiagnostic("No Extension setup for this exam");
+    } else {
+        try {
+            granted = co_await matchesStoredPassword(event.password, event.exam.extension_password);
+        } catch (const std::exception &e) {
+            printDiagnostic(e.what());
+        }
+        if (!granted) printDiagnostic("Invalid Password");
+    }
+    if (!granted) {
+        emit(ExamTimerExtendErrorState{});
+        co_return;
+    }
+    minutesRemaining_ = extension;
+    co_await examRepository_.extendExam(event.exam.id, extension);
+    emit(ExtensionSuccessState{});
+    startTimer(event.exam);
+}

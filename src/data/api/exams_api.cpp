@@ -1,0 +1,21 @@
+#include "data/api/exams_api.h"
+
+#include "platform/diagnostics.h"
+#include "platform/exception.h"
+
+QCoro::Task<TransmissionStatus> ExamsApi::sendSubmission(std::vector<ResponsesLogModel> responses) const {
+    try {
+        Json body = Json::array();
+        for (const ResponsesLogModel &response : responses) body.push_back(response.toJson());
+        auto headers = api_client::keyHeader();
+        headers.emplace_back("Content-Type", "application/json; charset=UTF-8");
+        const HttpResponse answer = co_await api_client::newClient().post(
+            api_client::urlOf(submissionEndpoint), std::move(headers), QByteArray::fromStdString(body.dump()));
+        if (answer.status == 200) co_return TransmissionStatus::submitted;
+        printDiagnostic(answer.body.toStdString());
+        throw Exception("Status Code " + std::to_string(answer.status) + ": " + answer.body.toStdString());
+    } catch (const std::exception &e) {
+        printDiagnostic(std::string("Error sending submission: ") + e.what());
+        co_return TransmissionStatus::pending;
+    }
+}

@@ -1,0 +1,150 @@
+#include "blocs/exam_form/exam_form_bloc.h"
+#include "blocs/exam_resubmit/exam_resubmit_bloc.h"
+#include "data/database/database_helper.h"
+#include "data/database/exam_dao.h"
+#include "support/coroutine_runner.h"
+#include "support/school_server.h"
+#include "support/temp_workdir.h"
+
+#include <gtest/gtest.h>
+
+using marevo::demo::CannedResponse;
+using marevo::demo::EndpointFault;
+using test_support::await;
+
+namespace {
+
+constexpr std::int64_t userId = 101;
+const std::string submissionPath = "//apis/api_exam_responses/add";
+
+struct SubmissionTest : ::testing::Test {
+    test_support::SchoolServer server;
+    test_support::TempWorkdir workdir;
+    std::shared_ptr<Database> db = await(DatabaseHelper::instance().database());
+
+    SubmissionTest() { await(db->execute("INSERT INTO exams (id, classlist_id) VALUES (1, 10)")); }
+
+    static ResponseRecords records(std::vector<std::optional<std::string>> answers, std::int64_t examId = 1) {
+        ResponseRecords list;
+        std::int64_t item = 1;
+        for (auto &answer : answers) {
+            auto record = std::make_shared<ResponsesLogModel>();
+            record->user_id = userId;
+            record->classlist_id = 10;
+            record->exam_id = examId;
+            record->exam_item_id = item++;
+            record->responses = answer;
+            list.push_back(record);
+        }
+        return list;
+    }
+
+    template <class State>
+    State last(const std::shared_ptr<ExamFormBloc> &bloc) {
+        EXPECT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<State>(bloc->state()); }, 20000))
+            << "state index " << bloc->state().index();
+        return std::holds_alternative<State>(bloc->state()) ? std::get<State>(bloc->state()) : State{};
+    }
+
+    Json examRow() { return await(db->query("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = 1")).at(0); }
+    std::vector<Json> logRows() { return await(db->query("SELECT * FROM responses_log ORDER BY exam_item_id, id")); }
+};
+
+TEST_F(SubmissionTest, ASubmissionPostsOneCompactArrayAndMarksTheExamSubmitted) {
+    auto bloc = std::make_shared<ExamFormBloc>();
+    auto answers = records({"Zeile eins\nZeile zwei — ñandú", std::nullopt});
+    answers[0]->permit_number = 2024001;
+    bloc->add(SubmitResponseEvent{answers, userId});
+    last<ExamSubmittingResponsesSuccessState>(bloc);
+
+    const auto submissions = server->submissions();
+    ASSERT_EQ(submissions.size(), 1u);
+    EXPECT_EQ(submissions[0]["responses"].dump(),
+              R"([{"user_id":101,"classlist_id":10,"exam_id":1,"exam_item_id":1,"permit_number":2024001,)"
+              R"("responses":"Zeile eins\nZeile zwei — ñandú"},)"
+              R"({"user_id":101,"classlist_id":10,"exam_id":1,"exam_item_id":2,"permit_number":null,"responses":null}])");
+    EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
+}
+
+TEST_F(SubmissionTest, AnyAnswerButOkLeavesTheExamPendingWithTheConnectionMessage) {
+    Settings quick = server.settings();
+    quick.requestTimeoutMs = 400;
+    server.useSettings(quick);
+    const EndpointFault faults[] = {EndpointFault::answering({201, "created", "text/plain"}),
+                                    EndpointFault::answering({204, "", "text/plain"}),
+                                    EndpointFault::answering({500, "broken", "text/plain"}), EndpointFault::unanswered()};
+    for (const auto &fault : faults) {
+        server->setFault(submissionPath, fault);
+        auto bloc = std::make_shared<ExamFormBloc>();
+        bloc->add(SubmitResponseEvent{records({"answer"}), userId});
+        EXPECT_EQ(last<ExamSubmittingResponsesFailedState>(bloc).message,
+                  "Exception: Failed To Submit you answers. Please Check your internet Connection");
+        EXPECT_EQ(examRow()["transmission_status_id"], 0);
+        EXPECT_EQ(examRow()["exam_status_id"], 1);
+    }
+}
+
+TEST_F(SubmissionTest, AnExamRowThatCannotBeMarkedSendsNothing) {
+    auto bloc = std::make_shared<ExamFormBloc>();
+    bloc->add(SubmitResponseEvent{records({"answer"}, 99), userId});
+    EXPECT_EQ(last<ExamSubmittingResponsesFailedState>(bloc).message, "Exception: Failed To Update Exam Status");
+    EXPECT_TRUE(server->submissions().empty());
+
+    auto empty = std::make_shared<ExamFormBloc>();
+    empty->add(SubmitResponseEvent{{}, userId});
+    EXPECT_FALSE(last<ExamSubmittingResponsesFailedState>(empty).message.empty());
+    empty->add(SaveResponseEvent{{}, userId});
+    EXPECT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamSavingResponsesFailedState>(empty->state()); }));
+}
+
+TEST_F(SubmissionTest, SavesInsertOnceThenUpdateAndConcurrentSavesNeverDuplicate) {
+    auto bloc = std::make_shared<ExamFormBloc>();
+    auto answers = records({"first", std::nullopt, "third"});
+    bloc->add(SaveResponseEvent{answers, userId});
+    bloc->add(SaveResponseEvent{answers, userId});  // a focus loss saves twice at once
+    ASSERT_TRUE(test_support::waitUntil([&] { return logRows().size() == 3 &&
+                                                     std::holds_alternative<ExamSavingResponsesSuccessState>(bloc->state()); }));
+    answers[1]->responses = "second, later";
+    bloc->add(SaveResponseEvent{answers, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return logRows().at(1)["responses"] == "second, later"; }));
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0]["permit_number"].is_null());
+    EXPECT_EQ(rows[2]["responses"], "third");
+    EXPECT_EQ(examRow()["exam_status_id"], 1) << "a save marks the exam taken";
+}
+
+TEST_F(SubmissionTest, AResubmissionSendsTheLoggedAnswersOnceTheServerAccepts) {
+    await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (1, 1, 5), (2, 1, 5)"));
+    auto form = std::make_shared<ExamFormBloc>();
+    server->setFault(submissionPath, EndpointFault::answering({500, "", "text/plain"}));
+    auto answers = records({"logged", std::nullopt});
+    form->add(SaveResponseEvent{answers, userId});
+    form->add(SubmitResponseEvent{answers, userId});
+    last<ExamSubmittingResponsesFailedState>(form);
+
+    auto resubmit = std::make_shared<ExamResubmitBloc>();
+    resubmit->add(ExamResubmit{1, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingFailedState>(resubmit->state()); }));
+    EXPECT_EQ(std::get<ExamResubmittingFailedState>(resubmit->state()).message,
+              "Exception: Failed To Resubmit you answers. Please Check your internet Connection");
+    EXPECT_EQ(examRow()["transmission_status_id"], 0);
+
+    server->clearFaults();
+    resubmit->add(ExamResubmit{1, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingSuccessState>(resubmit->state()); }));
+    EXPECT_EQ(examRow()["transmission_status_id"], 1);
+    const auto sent = server->submissions().at(0)["responses"];
+    ASSERT_EQ(sent.size(), 2u);
+    for (const Json &answer : sent) {
+        EXPECT_EQ(answer["responses"], answer["exam_item_id"] == 1 ? Json("logged") : Json(nullptr));
+    }
+
+    auto missing = std::make_shared<ExamResubmitBloc>();
+    missing->add(ExamResubmit{42, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingFailedState>(missing->state()); }));
+    EXPECT_TRUE(std::get<ExamResubmittingFailedState>(missing->state()).message.starts_with(
+        "Exception: Failed to get exam with responses: "));
+}
+
+}  // namespace
