@@ -1,3 +1,4 @@
+#include "app_style.h"
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Marevo");
     QApplication::setApplicationVersion(MAREVO_VERSION);
+    AppStyle::apply(application);
 
     // The working directory is the installation's profile: settings and database live there.
     Settings::setCurrent(Settings::load(QDir::current().absoluteFilePath(Settings::fileName).toStdString()));

@@ -88,7 +88,8 @@ TEST_F(ExamListTest, EveryReadShufflesTheItemsAnew) {
     std::set<std::vector<std::int64_t>> orders;
     for (int read = 0; read < 10; ++read) {
         std::vector<std::int64_t> order;
-        for (const auto &item : exams().at(0).exam_items) order.push_back(item.id);
+        const auto list = exams();
+        for (const auto &item : list.at(0).exam_items) order.push_back(item.id);
         orders.insert(order);
     }
     EXPECT_GT(orders.size(), 1u);  // eight items: ten equal orders in a row would be a one in 10^30 event

@@ -2,10 +2,12 @@
 
 #include "blocs/auth/auth_event.h"
 #include "blocs/auth/auth_state.h"
+#include "data/database/remembered_credentials_dao.h"
 #include "data/repositories/auth_repository.h"
 #include "platform/bloc.h"
 
-// Signs a student in against the local user table.
+// Signs a student in against the local user table, and remembers or forgets the
+// entered pair as the form asked.
 class AuthBloc : public Bloc<AuthEvent, AuthState> {
 public:
     explicit AuthBloc(std::shared_ptr<AuthRepository> authRepository);
@@ -15,4 +17,5 @@ protected:
 
 private:
     std::shared_ptr<AuthRepository> authRepository_;
+    RememberedCredentialsDao &rememberedCredentialsDao_;
 };

@@ -39,3 +39,15 @@ QCoro::Task<> StudentDao::insertStudents(std::vector<StudentModel> records) {
         throw Exception::wrap("Failed to insert Students: ", e);
     }
 }
+
+QCoro::Task<StudentModel> StudentDao::getStudentByUserId(std::int64_t userId) {
+    auto database = co_await databaseHelper_.database();
+    try {
+        const auto rows =
+            co_await database->query("SELECT * FROM students WHERE user_id = ? AND deleted_at IS NULL LIMIT 1", {userId});
+        if (rows.empty()) throw Exception("no students row matches");
+        co_return StudentModel::fromJson(rows.front());
+    } catch (const std::exception &e) {
+        throw Exception::wrap("No Student found for user_id " + std::to_string(userId) + ": ", e);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <cstdint>
 #include <vector>
 
 class DatabaseHelper;
@@ -19,6 +20,10 @@ public:
 
     // Stores the server's records; all or none.
     QCoro::Task<> insertStudents(std::vector<StudentModel> records);
+
+    // The user's student that is not deleted; throws Exception naming the user's id
+    // when there is none or the row does not convert.
+    QCoro::Task<StudentModel> getStudentByUserId(std::int64_t userId);
 
 private:
     StudentDao();

@@ -1,5 +1,6 @@
 #include "data/models/user_model.h"
 
+#include "data/database/student_dao.h"
 #include "data/models/json_fields.h"
 
 using namespace json_fields;
@@ -26,4 +27,10 @@ Json UserModel::toJson() const {
     out["is_active"] = jsonValue(is_active);
     writeAudit(out);
     return out;
+}
+
+QCoro::Task<UserModel> UserModel::withStudent() const {
+    UserModel filled = *this;
+    filled.student = co_await StudentDao::instance().getStudentByUserId(filled.id);
+    co_return filled;
 }

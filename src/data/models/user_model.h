@@ -8,6 +8,8 @@
 #include "data/models/student_model.h"
 #include "platform/json.h"
 
+#include <QCoroTask>
+
 // An account that can sign in (table `users`).
 struct UserModel : AuditFields {
     std::int64_t id = 0;
@@ -24,6 +26,10 @@ struct UserModel : AuditFields {
 
     static UserModel fromJson(const Json &json);
     Json toJson() const;
+
+    // This record with `student` filled from the user's live student row. Copies the
+    // record before its first wait, so the caller's record need not outlive the call.
+    QCoro::Task<UserModel> withStudent() const;
 
     bool operator==(const UserModel &) const = default;
 };

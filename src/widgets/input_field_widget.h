@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// An outlined single-line text field: a prefix icon, a label that rests in the
+// empty field and floats onto the outline while the field is focused or filled,
+// a hint shown while it floats over an empty field, and a validation message
+// under the outline. The text is validated only when asked (`validate`).
+class InputFieldWidget : public QWidget {
+    Q_OBJECT
+public:
+    // A rule checked after the empty-text rule: the message for `text`, or an empty
+    // string when the text passes.
+    using Rule = std::function<QString(const QString &text)>;
+
+    InputFieldWidget(const QString &labelText, const QString &hintText, const QIcon &prefixIcon, bool masked = false,
+                     QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QLineEdit *lineEdit() const { return edit_; }
+
+    void addRule(Rule rule);
+    // Places `button` inside the outline, at the end of the field.
+    void addTrailingButton(QToolButton *button);
+
+    // Rejects an empty text with "Please enter some text", then applies the added
+    // rules in order. Shows the first message under the field, or clears it.
+    bool validate();
+    QString errorText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateLabel();
+    void placeChildren();
+
+    QString labelText_;
+    QString hintText_;
+    QLineEdit *edit_;
+    QLabel *prefixIcon_ = nullptr;
+    QLabel *floatingLabel_;
+    QLabel *errorLabel_;
+    QToolButton *trailingButton_ = nullptr;
+    std::vector<Rule> rules_;
+};
