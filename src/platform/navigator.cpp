@@ -40,6 +40,18 @@ private:
     std::function<void()> dismiss_;
 };
 
+// The keyboard goes to the route's first control that Tab can reach (a field or a
+// button, never a label); a route without one takes the focus itself.
+void focusFirstControl(QWidget *content) {
+    for (QWidget *w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(content) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    content->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent) { setObjectName("navigator"); }
@@ -78,10 +90,7 @@ void Navigator::open(Route route) {
     route.layer->setGeometry(rect());
     route.layer->show();
     arrange();
-    route.content->setFocus(Qt::OtherFocusReason);
-    if (QWidget *first = route.content->nextInFocusChain(); first && route.content->isAncestorOf(first)) {
-        first->setFocus(Qt::TabFocusReason);
-    }
+    focusFirstControl(route.content);
     Q_EMIT routesChanged();
 }
 

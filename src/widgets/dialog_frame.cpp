@@ -2,11 +2,9 @@
 
 #include "app_style.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,19 +109,3 @@ QSize DialogFrame::sizeHint() const {
     return {width, height >= 0 ? height : QFrame::sizeHint().height()};
 }
 
-// The navigator focuses the dialog's first child, which may be its title; the
-// keyboard belongs on the first control (a field, else the first button).
-void DialogFrame::showEvent(QShowEvent *event) {
-    QFrame::showEvent(event);
-    QTimer::singleShot(0, this, [this] {
-        // Unless the dialog has closed meanwhile or the keyboard has gone elsewhere.
-        const QWidget *current = QApplication::focusWidget();
-        if (!isVisible() || (current && current != this && !isAncestorOf(current))) return;
-        for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-            if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        }
-    });
-}

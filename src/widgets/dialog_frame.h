@@ -33,7 +33,6 @@ protected:
     // Wrapped, selectable text.
     QLabel *makeText(const QString &text);
 
-    void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *layout_;
