@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // Answers that were asked to be stored get this long to reach the disk after the window closes.
@@ -62,7 +63,14 @@ int main(int argc, char *argv[]) {
 
     windowLayout->addWidget(new MarevoApp(authBloc, apiBloc, classListStudentBloc));
 
+    // The application ends once the window has closed and the work it left running is done.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&WindowControl::instance(), &WindowControl::drained, &application, &QCoreApplication::quit);
+
     const int status = QApplication::exec();
     DatabaseHelper::instance().waitForPendingWrites(pendingWritesTimeoutMs);
-    return status;
+    // Every write asked for is on disk now. Leave without the static destructors, which
+    // would wait for background work nobody needs any more (password hashing, say).
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/diagnostics.h"
+#include "platform/pending_work.h"
 
 #include <QObject>
 #include <QPointer>
@@ -94,6 +95,10 @@ private:
 
     // Holds `self` for the whole run, so the component outlives any wait of its handler.
     static QCoro::Task<> run(std::shared_ptr<Bloc> self, Event event) {
+        PendingWork::begin();
+        struct Finished {
+            ~Finished() { PendingWork::end(); }
+        } finished;
         try {
             co_await self->handle(std::move(event));
         } catch (const std::exception &e) {

@@ -1,6 +1,10 @@
 #include "platform/window_control.h"
 
+#include "platform/pending_work.h"
+
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -15,6 +19,7 @@ WindowControl::WindowControl() {
 
 void WindowControl::prepare(QWidget *window, std::function<void()> onReady) {
     window_ = window;
+    window->installEventFilter(this);
     if (window->isFullScreen() || window->isMaximized() || window->isMinimized()) window->showNormal();
     window->setWindowFlag(Qt::FramelessWindowHint, true);  // no title bar
     window->setWindowFlag(Qt::Tool, false);                // stays in the taskbar
@@ -42,6 +47,26 @@ void WindowControl::focus() {
 
 void WindowControl::close() {
     if (window_) window_->close();
+}
+
+// Every way of closing the window (our own and the desktop's) passes here.
+bool WindowControl::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window_ && event->type() == QEvent::Close) QTimer::singleShot(0, this, &WindowControl::drain);
+    return QObject::eventFilter(watched, event);
+}
+
+// Saves asked for just before the close (the exit confirmation's, the focus guard's)
+// start on the next turns of the event loop: keep the loop turning until they are done.
+void WindowControl::drain() {
+    auto *poll = new QTimer(this);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    connect(poll, &QTimer::timeout, this, [this, poll, clock] {
+        if (PendingWork::count() > 0 && clock->elapsed() < drainTimeoutMs) return;
+        poll->deleteLater();
+        Q_EMIT drained();
+    });
+    poll->start(10);
 }
 
 void WindowControl::addListener(WindowListener *listener) { listeners_.push_back(listener); }

@@ -40,9 +40,21 @@ public:
     // being the active one; tests call it directly.
     void notifyFocusLost();
 
+    // The longest the end of the process waits for running handlers after the window closed.
+    static constexpr int drainTimeoutMs = 5000;
+
+Q_SIGNALS:
+    // The window has closed and the handlers that were running have finished (or the
+    // wait timed out): the application may end now.
+    void drained();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     WindowControl();
     void onApplicationStateChanged(Qt::ApplicationState state);
+    void drain();
 
     QPointer<QWidget> window_;
     std::vector<WindowListener *> listeners_;

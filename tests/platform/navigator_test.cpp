@@ -1,7 +1,9 @@
 #include "platform/navigator.h"
+#include "platform/bloc.h"
 #include "platform/window_control.h"
 #include "support/coroutine_runner.h"
 
+#include <QCoroTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -89,6 +91,32 @@ TEST(WindowControl, PreparesAFramelessFullScreenWindowAndReportsFocusLoss) {
     WindowControl::instance().removeListener(&listener);
     WindowControl::instance().notifyFocusLost();
     EXPECT_EQ(listener.blurs, 1);
+}
+
+// A handler that takes a while, like a save asked for just before the window closes.
+struct SlowBloc : Bloc<int, int> {
+    SlowBloc() : Bloc(0) {}
+    QCoro::Task<> handle(int ms) override {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(ms);
+        co_await timer;
+        emit(ms);
+    }
+};
+
+TEST(WindowControl, ClosingTheWindowWaitsForRunningHandlersBeforeTheEnd) {
+    QWidget window;
+    WindowControl::instance().prepare(&window, [] {});
+    window.show();
+    auto bloc = std::make_shared<SlowBloc>();
+    bloc->add(150);
+    bool drained = false;
+    QObject::connect(&WindowControl::instance(), &WindowControl::drained, &window, [&] { drained = true; });
+
+    WindowControl::instance().close();
+    EXPECT_TRUE(test_support::waitUntil([&] { return drained; }));
+    EXPECT_EQ(bloc->state(), 150) << "the end came before the handler finished";
 }
 
 }  // namespace
