@@ -14,6 +14,21 @@ namespace {
 
 constexpr int iconSize = 48;
 
+// Where a running synchronisation is, so that a first start of a large school is
+// never a silent wait.
+QString progressText(const SyncingApiToLocalState &state) {
+    static const char *const steps[] = {"users",         "students",       "class memberships",
+                                        "classes",       "exams",          "exam items",
+                                        "school periods", "school years",  "student credentials"};
+    if (state.step <= 0) return "Checking the connection";
+    QString text = QString("Step %1 of %2: %3").arg(state.step).arg(SyncingApiToLocalState::totalSteps).arg(
+        steps[std::min(state.step, SyncingApiToLocalState::totalSteps) - 1]);
+    if (state.passwordsToHash > 0) {
+        text += QString("\nSecuring exam passwords: %1 of %2").arg(state.passwordsHashed).arg(state.passwordsToHash);
+    }
+    return text;
+}
+
 QLabel *iconLabel(MaterialIcon icon, const char *color, const QString &name) {
     auto *label = new QLabel;
     label->setPixmap(materialIcon(icon, QColor(color)).pixmap(iconSize, iconSize));
@@ -32,9 +47,15 @@ DatabaseSyncingDialog::DatabaseSyncingDialog(const std::shared_ptr<ApiBloc> &api
 }
 
 void DatabaseSyncingDialog::render(const ApiState &state) {
-    if (std::holds_alternative<SyncingApiToLocalState>(state)) {
-        showStatus(new CircularProgressIndicator(iconSize), "Fetching...", false);
-    } else if (std::holds_alternative<SyncedApiToLocalState>(state)) {
+    if (const auto *syncing = std::get_if<SyncingApiToLocalState>(&state)) {
+        // Progress updates only change the detail line; the spinner keeps turning.
+        if (!progress_) progress_ = showStatus(new CircularProgressIndicator(iconSize), "Fetching...", false);
+        progress_->setText(progressText(*syncing));
+        progress_->show();
+        return;
+    }
+    progress_ = nullptr;
+    if (std::holds_alternative<SyncedApiToLocalState>(state)) {
         showStatus(iconLabel(MaterialIcon::CheckCircle, AppStyle::successColor, "Success"), "Synced", true);
     } else if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state)) {
         showStatus(iconLabel(MaterialIcon::ErrorOutline, AppStyle::errorColor, "Error"),
@@ -44,7 +65,7 @@ void DatabaseSyncingDialog::render(const ApiState &state) {
     }
 }
 
-void DatabaseSyncingDialog::showStatus(QWidget *indicator, const QString &text, bool closable) {
+QLabel *DatabaseSyncingDialog::showStatus(QWidget *indicator, const QString &text, bool closable) {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 8, 0, 0);
@@ -56,8 +77,7 @@ void DatabaseSyncingDialog::showStatus(QWidget *indicator, const QString &text, 
     status->setAlignment(Qt::AlignCenter);
     column->addWidget(status);
 
-    // Room for a finer progress line under the status (step and hashing progress);
-    // no state carries one yet, so it stays hidden.
+    // The finer progress line under the status, shown while the synchronisation runs.
     auto *detail = new QLabel;
     detail->setObjectName("syncDetail");
     detail->setAlignment(Qt::AlignCenter);
@@ -72,6 +92,7 @@ void DatabaseSyncingDialog::showStatus(QWidget *indicator, const QString &text, 
         });
         close->setFocus(Qt::OtherFocusReason);
     }
+    return detail;
 }
 
 void databaseSyncingDialog(QWidget *context) {

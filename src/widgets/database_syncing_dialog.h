@@ -3,6 +3,9 @@
 #include "blocs/api/api_bloc.h"
 #include "widgets/dialog_frame.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <memory>
 
 // Shows how the synchronisation of the local database goes, following every
@@ -15,7 +18,10 @@ public:
 
 private:
     void render(const ApiState &state);
-    void showStatus(QWidget *indicator, const QString &text, bool closable);
+    // Builds the dialog's content; returns its (hidden) progress line.
+    QLabel *showStatus(QWidget *indicator, const QString &text, bool closable);
+
+    QPointer<QLabel> progress_;  // set while the content shows a running synchronisation
 };
 
 // Opens DatabaseSyncingDialog over the page of `context`, following the ApiBloc of

@@ -30,6 +30,7 @@ struct SyncingDialogTest : ::testing::Test {
     }
 
     QString status(QWidget *dialog) const { return dialog->findChild<QLabel *>("syncStatus")->text(); }
+    QString detail(QWidget *dialog) const { return dialog->findChild<QLabel *>("syncDetail")->text(); }
     bool spinning(QWidget *dialog) const {
         auto *indicator = dialog->findChild<CircularProgressIndicator *>();
         return indicator && indicator->isVisible();
@@ -46,8 +47,13 @@ TEST_F(SyncingDialogTest, FollowsEveryStateOfTheSynchronisation) {
     EXPECT_TRUE(spinning(dialog));
     EXPECT_TRUE(buttonTexts(dialog).isEmpty()) << "a running synchronisation cannot be closed";
 
-    apiBloc->emit(SyncingApiToLocalState{});  // progress within the run changes nothing visible yet
+    const auto *spinner = dialog->findChild<CircularProgressIndicator *>();
+    apiBloc->emit(SyncingApiToLocalState{5, 120, 6000});
     EXPECT_EQ(status(dialog), "Fetching...");
+    EXPECT_EQ(detail(dialog), "Step 5 of 9: exams\nSecuring exam passwords: 120 of 6000");
+    EXPECT_EQ(dialog->findChild<CircularProgressIndicator *>(), spinner) << "progress keeps the same spinner turning";
+    apiBloc->emit(SyncingApiToLocalState{6});
+    EXPECT_EQ(detail(dialog), "Step 6 of 9: exam items");
 
     apiBloc->emit(SyncedApiToLocalState{});
     EXPECT_EQ(status(dialog), "Synced");
