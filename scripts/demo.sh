@@ -9,10 +9,16 @@ bash "$root/scripts/build.sh" "$root/build"
 
 workdir="$root/demo"
 mkdir -p "$workdir"
-"$root/build/server/marevo-demo-server" --port "$port" --data-dir "$workdir/server-data" --write-config "$workdir"
-"$root/build/server/marevo-demo-server" --port "$port" --data-dir "$workdir/server-data" &
+rm -f "$workdir/marevo.ini"
+# The server writes the app's settings (its address, key and certificate authority) once it listens.
+"$root/build/server/marevo-demo-server" --port "$port" --data-dir "$workdir/server-data" --write-config "$workdir" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -f "$workdir/marevo.ini" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "the demo server did not start"; exit 1; }
+  sleep 0.1
+done
 
 cd "$workdir"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

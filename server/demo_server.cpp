@@ -68,6 +68,12 @@ void DemoServer::start() {
     if (!server_->is_valid()) throw std::runtime_error("cannot set up TLS for the demo server");
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    // The library's default shares the port with any other listener (SO_REUSEPORT):
+    // a second server on the same port would then answer half the connections.
+    server_->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     addRoutes();
 
     if (options_.port == 0) {

@@ -254,6 +254,14 @@ TEST_F(DemoServerTest, HeldRequestGetsNoAnswerAndDoesNotBlockStop) {
     patient.wait();
 }
 
+TEST_F(DemoServerTest, ASecondServerCannotTakeAPortInUse) {
+    TemporaryDirectory otherDir;
+    DemoServerOptions options = optionsFor(otherDir.path());
+    options.port = server.port();
+    DemoServer second(options);
+    EXPECT_THROW(second.start(), std::runtime_error);
+}
+
 TEST(DemoServerCertificates, RestartReusesTheCertificatesAndKeepsSubmissions) {
     TemporaryDirectory dataDir;
     std::string authorityPem;
