@@ -5,6 +5,7 @@
 
 #include <QCoroFuture>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,6 +25,17 @@ std::string cryptWith(const std::string &password, const std::string &setting) {
     const char *result = crypt_rn(password.c_str(), setting.c_str(), data.get(), sizeof(crypt_data));
     if (!result || result[0] == '*') throw Exception("bcrypt failed for the given hash");
     return result;
+}
+
+// Hashing runs on its own threads at idle priority: the window's thread always goes
+// first, so a first synchronisation of many exams never makes the window stutter.
+QThreadPool *hashingPool() {
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;  // lives as long as the process
+        p->setThreadPriority(QThread::IdlePriority);
+        return p;
+    }();
+    return pool;
 }
 
 bool sameText(const std::string &a, const std::string &b) {
@@ -80,7 +92,7 @@ QCoro::Task<std::vector<std::string>> hashAllAsync(std::vector<std::string> pass
     QFutureWatcher<std::string> watcher;
     if (progress) QObject::connect(&watcher, &QFutureWatcher<std::string>::progressValueChanged, progress);
     // A failure inside the pool would lose its message: it comes back as an empty hash.
-    QFuture<std::string> future = QtConcurrent::mapped(passwords, [cost](const std::string &password) {
+    QFuture<std::string> future = QtConcurrent::mapped(hashingPool(), passwords, [cost](const std::string &password) {
         try {
             return hash(password, cost);
         } catch (const std::exception &) {
