@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -27,6 +28,13 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName("Marevo");
     QApplication::setApplicationVersion(MAREVO_VERSION);
     AppStyle::apply(application);
+
+    // One Marevo per working directory: a second one would share the database and the answers.
+    QLockFile instanceLock(QDir::current().absoluteFilePath("marevo.lock"));
+    if (!instanceLock.tryLock(0)) {
+        std::fprintf(stderr, "Marevo is already running in %s\n", qPrintable(QDir::currentPath()));
+        return 1;
+    }
 
     // The working directory is the installation's profile: settings and database live there.
     Settings::setCurrent(Settings::load(QDir::current().absoluteFilePath(Settings::fileName).toStdString()));

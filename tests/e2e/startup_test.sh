@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real binary on a virtual X display in an empty working directory and
-# checks that its one window covers the screen, full screen, without a title bar.
+# checks that its one window covers the screen, full screen, without a title bar, and
+# that a second Marevo in the same folder refuses to start.
 set -euo pipefail
 marevo=$1
 workdir=$(mktemp -d)
@@ -18,6 +19,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   done
   [ -n "$window" ] || { echo "no Marevo window appeared"; cat marevo.log; exit 1; }
   sleep 0.5
+  if "$0" > second.log 2>&1; then echo "a second Marevo started in the same folder"; exit 1; fi
+  grep -q "already running" second.log || { echo "the second Marevo did not say why it stopped"; cat second.log; exit 1; }
   geometry=$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: //p")
   hints=$(xprop -id "$window" _MOTIF_WM_HINTS)
   state=$(xprop -id "$window" _NET_WM_STATE)
