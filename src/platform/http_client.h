@@ -29,7 +29,7 @@ class HttpClient {
 public:
     using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
-    static constexpr qint64 defaultMaxBodyBytes = 512LL * 1024 * 1024;
+    static constexpr qint64 defaultMaxBodyBytes = 256LL * 1024 * 1024;
 
     explicit HttpClient(int timeoutMs, qint64 maxBodyBytes = defaultMaxBodyBytes)
         : timeoutMs_(timeoutMs), maxBodyBytes_(maxBodyBytes) {}

@@ -88,6 +88,11 @@ std::variant<Settings, std::string> Settings::parse(const std::string &text) {
         if (!value) return std::string("marevo.ini: [server] request_timeout_ms must be a whole number from 100 to 3600000");
         settings.requestTimeoutMs = *value;
     }
+    if (const auto limit = valueOf(sections, "server", "max_response_mb")) {
+        const auto value = integerIn(*limit, 1, 4096);
+        if (!value) return std::string("marevo.ini: [server] max_response_mb must be a whole number from 1 to 4096");
+        settings.maxResponseMb = *value;
+    }
     if (const auto cost = valueOf(sections, "security", "bcrypt_cost")) {
         const auto value = integerIn(*cost, 4, 31);
         if (!value) return std::string("marevo.ini: [security] bcrypt_cost must be a whole number from 4 to 31");

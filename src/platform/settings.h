@@ -5,7 +5,7 @@
 #include <variant>
 
 // The installation's settings, read from marevo.ini in the working directory:
-//   [server]   base_url, api_key, connectivity_host, ca_file, request_timeout_ms
+//   [server]   base_url, api_key, connectivity_host, ca_file, request_timeout_ms, max_response_mb
 //   [security] bcrypt_cost
 struct Settings {
     std::string baseUrl;           // https://host[:port], no trailing slash
@@ -13,6 +13,9 @@ struct Settings {
     std::string connectivityHost;  // host[:port] answered by a HEAD / before each synchronisation
     std::string caFile;            // optional extra trusted root (a school's own authority)
     int requestTimeoutMs = 15000;
+    // The largest answer the server may send, in MiB: far above a large school's
+    // biggest table (tens of MiB), far below what would exhaust a school computer.
+    int maxResponseMb = 256;
     int bcryptCost = 10;
 
     static constexpr const char *fileName = "marevo.ini";

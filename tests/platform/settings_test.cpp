@@ -12,6 +12,7 @@ api_key = ABCDEFGHIJKL
 connectivity_host = check.example
 ca_file = /etc/marevo/ca.pem
 request_timeout_ms = 20000
+max_response_mb = 64
 
 [security]
 bcrypt_cost = 12
@@ -26,6 +27,7 @@ TEST(Settings, ReadsEveryKey) {
     EXPECT_EQ(s.connectivityHost, "check.example");
     EXPECT_EQ(s.caFile, "/etc/marevo/ca.pem");
     EXPECT_EQ(s.requestTimeoutMs, 20000);
+    EXPECT_EQ(s.maxResponseMb, 64);
     EXPECT_EQ(s.bcryptCost, 12);
 }
 

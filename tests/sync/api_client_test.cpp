@@ -97,6 +97,13 @@ TEST(ApiClient, TransportFailuresComeBackAsTheyAre) {
     EXPECT_TRUE(tls.starts_with("HttpException: ")) << tls;
     EXPECT_NE(tls.find("SSL"), std::string::npos) << tls;
 
+    Settings small = server.settings();
+    small.maxResponseMb = 1;
+    server.useSettings(small);
+    server->setFault(examsPath, EndpointFault::answering({200, "[" + std::string(2 * 1024 * 1024, ' ') + "]", "application/json"}));
+    EXPECT_EQ(failureOf(ExamsApi().fetchExams()), "HttpException: the answer is larger than 1048576 bytes");
+    server->clearFaults();
+
     Settings wrongKey = server.settings();
     wrongKey.apiKey = "not-the-key!";
     server.useSettings(wrongKey);

@@ -26,7 +26,9 @@ QString urlOf(const Endpoint &endpoint) {
 
 HttpClient::Headers keyHeader() { return {{"x-api-key", QByteArray::fromStdString(settings().apiKey)}}; }
 
-HttpClient newClient() { return HttpClient(settings().requestTimeoutMs); }
+HttpClient newClient() {
+    return HttpClient(settings().requestTimeoutMs, static_cast<qint64>(settings().maxResponseMb) * 1024 * 1024);
+}
 
 std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &contentType) {
     const std::string text = decodeBody(body, contentType);
