@@ -12,13 +12,17 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
   "$0" > marevo.log 2>&1 &
   app=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --name "^Marevo$" 2>/dev/null | tail -n 1 || true)
     [ -n "$window" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || { echo "no Marevo window appeared"; cat marevo.log; exit 1; }
-  sleep 0.5
+  # A loaded machine may map the window before it takes its full size.
+  for _ in $(seq 100); do
+    xdotool getwindowgeometry "$window" | grep -q "Geometry: 1280x720" && break
+    sleep 0.1
+  done
   if "$0" > second.log 2>&1; then echo "a second Marevo started in the same folder"; exit 1; fi
   grep -q "already running" second.log || { echo "the second Marevo did not say why it stopped"; cat second.log; exit 1; }
   geometry=$(xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: //p")
