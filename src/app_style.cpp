@@ -1,5 +1,7 @@
 #include "app_style.h"
 
+#include "app_config.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -17,6 +19,8 @@ QPushButton, QToolButton, QCheckBox { outline: none; }
 *[role="page"] { background-color: #FAFAFA; }
 *[role="appBar"] { background-color: #FFFFFF; border-bottom: 1px solid #E0E0E0; }
 *[role="card"] { background-color: #FFFFFF; border-radius: 12px; }
+*[role="listCard"] { background-color: #FFFFFF; border: %3; border-radius: %4px; }
+*[role="divider"] { background-color: #E0E0E0; }
 
 QLabel[role="appBarTitle"] { font-size: 22px; }
 QLabel[role="dialogTitle"] { font-size: 24px; }
@@ -25,6 +29,9 @@ QLabel[role="headlineSmall"] { font-size: 24px; }
 QLabel[role="body16"] { font-size: 16px; }
 QLabel[role="bold16"] { font-size: 16px; font-weight: bold; }
 QLabel[role="title18"] { font-size: 18px; }
+QLabel[role="cardTitle"] { font-size: 16px; font-weight: bold; }
+QLabel[role="cardSubtitle"] { color: #5F6368; }
+QLabel[role="dialogHeading"] { font-size: 20px; font-weight: bold; }
 QLabel[role="floatingLabel"] { font-size: 12px; color: #49454F; background-color: #FFFFFF; padding: 0px 4px; }
 QLabel[role="floatingLabel"][focused="true"] { color: %1; }
 QLabel[role="floatingLabel"][error="true"] { color: %2; }
@@ -51,6 +58,8 @@ QPushButton[role="raised"] {
 QPushButton[role="raised"]:hover { background-color: #1976D2; border-color: #1976D2; }
 QPushButton[role="raised"]:pressed { background-color: #0D47A1; border-color: #0D47A1; }
 QPushButton[role="raised"]:focus { background-color: #0D47A1; border: 2px solid #FFB300; }
+QPushButton[role="iconButton"] { padding: 6px; border-radius: 18px; min-height: 0px; }
+QPushButton[role="raised"][unavailable="true"] { background-color: #E0E0E0; border-color: #E0E0E0; color: #8A8A8A; }
 QPushButton#signInButton { font-size: 16px; font-weight: bold; }
 
 QToolButton { background-color: transparent; border: 2px solid transparent; border-radius: 20px; padding: 6px; }
@@ -62,6 +71,42 @@ QCheckBox { spacing: 10px; padding: 4px 8px; border: 2px solid transparent; bord
 QCheckBox:focus { border-color: %1; }
 QCheckBox::indicator { width: 18px; height: 18px; }
 
+/* Alerts that warn: the heading in the error colour. */
+*[tone="warning"] QLabel#dialogTitle { color: %2; font-weight: bold; }
+QLabel[role="bold"] { font-weight: bold; }
+
+/* The exam form. */
+#examFormAppbar QLabel#appBarTitle { font-weight: bold; font-size: 18px; }
+QLabel[role="remainingTime"] { font-size: 16px; }
+QLabel[role="remainingTime"][strong="true"] { font-weight: bold; }
+*[role="sideList"] { background-color: #EEEEEE; }
+QPushButton[role="sideEntry"] {
+    text-align: left; color: #1F1F1F; font-weight: normal; border-radius: 0px; padding: 12px 16px;
+}
+QPushButton[role="sideEntry"]:hover { background-color: #E0E0E0; }
+QPushButton[role="sideEntry"][selected="true"] { background-color: #D3E3FD; color: %1; font-weight: bold; }
+QPushButton[role="sideEntry"]:focus { border-color: %1; }
+*[role="pageHeader"] { background-color: #FFFFFF; border-bottom: 1px solid #E0E0E0; }
+QLabel[role="pageHeaderTitle"] { font-size: 18px; font-weight: bold; }
+QLabel[role="questionText"] { font-size: 20px; font-weight: bold; }
+QPlainTextEdit {
+    background-color: #FFFFFF; border: 1px solid #000000; border-radius: 4px; padding: 8px;
+    font-size: 16px; selection-background-color: #90CAF9;
+}
+QPlainTextEdit:focus { border: 2px solid %1; padding: 7px; }
+
+/* The bottom message bar. */
+*[role="messageBar"] { background-color: #323232; }
+QLabel[role="messageBarText"] { color: #FFFFFF; font-size: 14px; }
+QPushButton[role="messageBarAction"] { color: #90CAF9; }
+QPushButton[role="messageBarAction"]:hover, QPushButton[role="messageBarAction"]:focus {
+    background-color: #4A4A4A; border-color: #90CAF9;
+}
+
+QMenu { background-color: #FFFFFF; border: 1px solid #E0E0E0; padding: 4px 0px; }
+QMenu::item { padding: 10px 24px; color: #1F1F1F; }
+QMenu::item:selected { background-color: #E8F0FB; }
+
 QToolTip { background-color: #5F6368; color: #FFFFFF; border: none; border-radius: 4px; padding: 4px 8px; font-size: 12px; }
 )";
 
@@ -69,7 +114,17 @@ QToolTip { background-color: #5F6368; color: #FFFFFF; border: none; border-radiu
 
 namespace AppStyle {
 
-QString styleSheet() { return QString::fromLatin1(sheet).arg(primaryColor, errorColor); }
+QString styleSheet() {
+    const QColor border = AppConfig::defaultBorderColor();
+    const QString cardBorder = QString("%1px solid rgba(%2, %3, %4, %5)")
+                                   .arg(AppConfig::defaultBorderWidth)
+                                   .arg(border.red())
+                                   .arg(border.green())
+                                   .arg(border.blue())
+                                   .arg(border.alpha());
+    return QString::fromLatin1(sheet).arg(primaryColor, errorColor, cardBorder,
+                                          QString::number(AppConfig::defaultBorderRadius));
+}
 
 void apply(QApplication &application) {
     // Fusion draws the same on every desktop, so the sheet looks as designed everywhere.

@@ -39,32 +39,36 @@ bool canGoBack(QWidget *widget) {
 }  // namespace
 
 AppBarWidget::AppBarWidget(const QString &title, bool showBackButton, QWidget *parent)
-    : QWidget(parent), showBackButton_(showBackButton), backButton_(iconButton(MaterialIcon::ArrowBack, "Back", this)) {
+    : QWidget(parent),
+      showBackButton_(showBackButton),
+      backButton_(iconButton(MaterialIcon::ArrowBack, "Back", this)),
+      layout_(new QHBoxLayout(this)) {
     AppStyle::setRole(this, "appBar");
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(8);
+    layout_->setContentsMargins(8, 0, 8, 0);
+    layout_->setSpacing(8);
 
     backButton_->hide();
     connect(backButton_, &QToolButton::clicked, this, [this] {
         if (auto *navigator = Navigator::of(this)) navigator->close(enclosingRoute(this));
     });
-    layout->addWidget(backButton_);
+    layout_->addWidget(backButton_);
 
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName("appBarTitle");
     AppStyle::setRole(titleLabel, "appBarTitle");
-    layout->addSpacing(8);
-    layout->addWidget(titleLabel, 1);
+    layout_->addSpacing(8);
+    layout_->addWidget(titleLabel, 1);
 
     auto *closeButton = iconButton(MaterialIcon::Close, "Close App", this);
     closeButton->setObjectName("closeAppButton");
     connect(closeButton, &QToolButton::clicked, this, [this] { showCloseDialog(this, onExit_); });
-    layout->addWidget(closeButton);
+    layout_->addWidget(closeButton);
 }
+
+void AppBarWidget::addTrailingWidget(QWidget *widget) { layout_->insertWidget(layout_->count() - 1, widget); }
 
 // The page is in its navigator only once it is shown, so the back control is decided here.
 void AppBarWidget::showEvent(QShowEvent *event) {

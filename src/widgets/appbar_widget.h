@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QToolButton;
 
 // A page's app bar, 56 pixels high: the back control (only when asked for and the
@@ -20,11 +21,15 @@ public:
     // nothing unless set.
     void setOnExit(std::function<void()> onExit) { onExit_ = std::move(onExit); }
 
+    // Places `widget` between the title and the close action.
+    void addTrailingWidget(QWidget *widget);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool showBackButton_;
     QToolButton *backButton_;
+    QHBoxLayout *layout_;
     std::function<void()> onExit_ = [] {};
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "blocs/api/api_bloc.h"
-#include "widgets/dialog_frame.h"
+#include "widgets/status_dialog.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -9,19 +9,18 @@
 #include <memory>
 
 // Shows how the synchronisation of the local database goes, following every
-// state of the ApiBloc: an indicator and "Fetching..." while it runs, then its
-// result with a "Close" button that only closes the dialog.
-class DatabaseSyncingDialog : public DialogFrame {
+// state of the ApiBloc: an indicator, "Fetching..." and the step while it runs,
+// then its result with a "Close" button that only closes the dialog.
+class DatabaseSyncingDialog : public StatusDialog {
     Q_OBJECT
 public:
     explicit DatabaseSyncingDialog(const std::shared_ptr<ApiBloc> &apiBloc, QWidget *parent = nullptr);
 
 private:
     void render(const ApiState &state);
-    // Builds the dialog's content; returns its (hidden) progress line.
-    QLabel *showStatus(QWidget *indicator, const QString &text, bool closable);
+    void showResult(MaterialIcon icon, const char *color, const QString &name, const QString &text);
 
-    QPointer<QLabel> progress_;  // set while the content shows a running synchronisation
+    QPointer<QLabel> progress_;  // set while the dialog shows a running synchronisation
 };
 
 // Opens DatabaseSyncingDialog over the page of `context`, following the ApiBloc of

@@ -73,7 +73,8 @@ void DialogFrame::setBodyText(const QString &text) {
 }
 
 QPushButton *DialogFrame::addButton(const QString &text, std::function<void()> onClicked) {
-    auto *button = new QPushButton(text, this);
+    // A button reads '&' as a shortcut mark: doubled, it shows as itself.
+    auto *button = new QPushButton(QString(text).replace('&', "&&"), this);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(true);  // Enter presses the focused button, as Space does

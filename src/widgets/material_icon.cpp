@@ -6,6 +6,8 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -77,6 +79,67 @@ QPainterPath shape(MaterialIcon icon) {
         mark.addEllipse(QPointF(12, 16.5), 1.2, 1.2);
         return circle({12, 12}, 10).subtracted(circle({12, 12}, 8)).united(mark);
     }
+    case MaterialIcon::Warning: {
+        QPainterPath inside;
+        inside.addPolygon(QPolygonF({{12, 3.5}, {2.5, 20}, {21.5, 20}}));
+        inside.closeSubpath();
+        // The round-cornered outline is a stroke; the inside fills up to it.
+        const QPainterPath triangle = stroke(polyline({{12, 3.5}, {2.5, 20}, {21.5, 20}, {12, 3.5}}), 2).united(inside);
+        QPainterPath mark;
+        mark.addRoundedRect(QRectF(11, 9, 2, 6), 1, 1);
+        mark.addEllipse(QPointF(12, 17.2), 1.2, 1.2);
+        return triangle.subtracted(mark);
+    }
+    case MaterialIcon::Timer: {
+        QPainterPath parts = circle({12, 13.5}, 8.5).subtracted(circle({12, 13.5}, 6.5));
+        parts.addRoundedRect(QRectF(9, 1.5, 6, 2), 1, 1);
+        return parts.united(stroke(polyline({{12, 13.5}, {12, 9}}), 2))
+            .united(stroke(polyline({{18.2, 6.8}, {19.6, 5.4}}), 2));
+    }
+    case MaterialIcon::ArrowForward:
+        return stroke(polyline({{4, 12}, {19.5, 12}}), 2).united(stroke(polyline({{13, 5}, {20, 12}, {13, 19}}), 2));
+    case MaterialIcon::Check:
+        return stroke(polyline({{5, 12.5}, {9.5, 17}, {19, 7}}), 2.2);
+    case MaterialIcon::Bookmark:
+        return polyline({{6, 3}, {18, 3}, {18, 21}, {12, 17.5}, {6, 21}, {6, 3}});
+    case MaterialIcon::Assignment: {
+        QPainterPath board;
+        board.addRoundedRect(QRectF(4, 4, 16, 18), 2, 2);
+        QPainterPath lines = stroke(polyline({{8, 10}, {16, 10}}), 1.6);
+        lines.addPath(stroke(polyline({{8, 13.5}, {16, 13.5}}), 1.6));
+        lines.addPath(stroke(polyline({{8, 17}, {13, 17}}), 1.6));
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(9, 1.5, 6, 4), 1.5, 1.5);
+        return board.subtracted(lines).united(clip);
+    }
+    case MaterialIcon::ListBulleted: {
+        QPainterPath list;
+        for (const qreal y : {6.0, 12.0, 18.0}) {
+            list.addEllipse(QPointF(4.5, y), 1.5, 1.5);
+            list.addPath(stroke(polyline({{8.5, y}, {21, y}}), 2));
+        }
+        return list;
+    }
+    case MaterialIcon::Star: {
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {  // alternating outer and inner points
+            const qreal radius = i % 2 == 0 ? 10.5 : 4.5;
+            const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const QPointF point(12 + radius * std::cos(angle), 12.8 + radius * std::sin(angle));
+            if (i == 0) star.moveTo(point);
+            else star.lineTo(point);
+        }
+        star.closeSubpath();
+        return star;
+    }
+    case MaterialIcon::Schedule:
+        return circle({12, 12}, 10)
+            .subtracted(circle({12, 12}, 8))
+            .united(stroke(polyline({{12, 7}, {12, 12}, {15.5, 14.5}}), 1.8));
+    case MaterialIcon::Send:
+        return polyline({{2, 21}, {23, 12}, {2, 3}, {2, 10}, {17, 12}, {2, 14}, {2, 21}});
+    case MaterialIcon::MoreVert:
+        return circle({12, 5.5}, 2).united(circle({12, 12}, 2)).united(circle({12, 18.5}, 2));
     }
     return {};
 }

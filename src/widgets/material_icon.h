@@ -14,6 +14,17 @@ enum class MaterialIcon {
     VisibilityOff,  // a crossed-out eye
     CheckCircle,
     ErrorOutline,   // an exclamation mark in a round outline
+    Warning,        // an exclamation mark in a triangle
+    Timer,          // a stopwatch
+    ArrowForward,
+    Check,          // a tick
+    Bookmark,
+    Assignment,     // a clipboard with lines
+    ListBulleted,
+    Star,
+    Schedule,       // a clock face
+    Send,           // a paper plane
+    MoreVert,       // three dots, one above the other
 };
 
 QIcon materialIcon(MaterialIcon icon, const QColor &color);

@@ -4,6 +4,7 @@
 # that a second Marevo in the same folder refuses to start.
 set -euo pipefail
 marevo=$1
+export QT_QPA_PLATFORM=xcb  # a real X display, whatever the caller set
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 cd "$workdir"

@@ -1,0 +1,25 @@
+#include "screens/exam_list/components/declaration_dialog.h"
+
+#include "platform/navigator.h"
+#include "widgets/input_field_widget.h"
+
+DeclarationDialog::DeclarationDialog(ExamModel exam, std::shared_ptr<ExamBloc> examBloc, QWidget *parent)
+    : AccessDialog("Declaration",
+                   {"Declaration: (Statement placed before the entry of details for OR/Permit No.)",
+                    "I hereby attest to the truthfulness of the details I am stating herein. Any false statement or "
+                    "misrepresentation shall be dealt with accordingly and may be a ground for a disciplinary action"},
+                   parent) {
+    setObjectName("declarationDialog");
+    InputFieldWidget *password = addField("Exam password", "Please Input the Exam Password", MaterialIcon::Lock, true);
+    InputFieldWidget *permit =
+        addField("(OR) Permit Number", "Please Input the Permit Number", MaterialIcon::CheckCircle, false);
+    addButtons("Agree & Start Exam", [password, permit, exam = std::move(exam), examBloc = std::move(examBloc)] {
+        examBloc->add(ConfirmDeclarationEvent{password->text().toStdString(), exam, permit->text().toStdString()});
+    });
+}
+
+void showDeclarationDialog(QWidget *context, ExamModel exam, std::shared_ptr<ExamBloc> examBloc) {
+    if (auto *navigator = Navigator::of(context)) {
+        navigator->showDialog(new DeclarationDialog(std::move(exam), std::move(examBloc)), false);
+    }
+}

@@ -1,0 +1,249 @@
+#include "exam_form_fixture.h"
+
+#include "screens/exam_form/components/exam_form_appbar.h"
+#include "support/school_server.h"
+#include "widgets/confirm_close_dialog.h"
+#include "widgets/confirm_submit_dialog.h"
+#include "widgets/submitting_response_dialog.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+using namespace exam_form_test;
+using namespace widget_finders;
+
+namespace {
+
+QString header(const ExamFormItemWidget *item) { return item->findChild<QLabel *>("questionHeader")->text(); }
+
+QStringList sideEntries(const ExamFormScreen *screen) {
+    return buttonTexts(screen->findChild<QWidget *>("sideList"));
+}
+
+QString selectedSideEntry(const ExamFormScreen *screen) {
+    for (auto *entry : screen->findChild<QWidget *>("sideList")->findChildren<QAbstractButton *>()) {
+        if (entry->property("selected").toBool()) return entry->text();
+    }
+    return {};
+}
+
+TEST_F(ExamFormTest, ShowsTheTitleTheSideListAndTheFirstQuestionWithNothingFocusedInIt) {
+    open(makeExam());
+    QWidget *appbar = screen->findChild<QWidget *>("examFormAppbar");
+    EXPECT_TRUE(labelTexts(appbar).contains("Midterm : Grade 7 - Rizal (3 Items - 30 Points) | TIME LIMIT: 60 mins."));
+    EXPECT_EQ(byName<QToolButton>(appbar, "Back"), nullptr) << "the exam form has no way back";
+    EXPECT_NE(byName<QToolButton>(appbar, "Close App"), nullptr);
+
+    EXPECT_EQ(sideEntries(screen), QStringList({"Question 1", "Question 2", "Question 3", "Submit"}));
+    EXPECT_EQ(selectedSideEntry(screen), "Question 1");
+    EXPECT_EQ(header(currentItem()), "Question #1 (5 Points) : ");
+    EXPECT_TRUE(labelTexts(currentItem()).contains("Describe thing 1."));
+    EXPECT_EQ(answer()->placeholderText(), "Type your answer here");
+    EXPECT_FALSE(answer()->hasFocus());
+    EXPECT_EQ(buttonTexts(currentItem()), QStringList({"Previous", "Next"}));
+
+    const int side = screen->findChild<QWidget *>("sideList")->width();
+    EXPECT_NEAR(pages()->width(), 5 * side, 6) << "the side list and the pages share the width 1 : 5";
+}
+
+struct TitleCase {
+    const char *name;
+    std::function<void(ExamModel &)> change;
+    const char *title;
+};
+
+class ExamTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ExamTitle, IsBuiltFromTheExamOrIsTheTextOfWhatStoppedIt) {
+    ExamModel exam = makeExam({5, 10, 15});
+    GetParam().change(exam);
+    EXPECT_EQ(examTitle(exam), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exams, ExamTitle,
+    ::testing::Values(
+        TitleCase{"ClassWithoutName", [](ExamModel &e) { e.class_list->name.reset(); },
+                  "Midterm : Unknown (3 Items - 30 Points) | TIME LIMIT: 60 mins."},
+        TitleCase{"NoClassRecord", [](ExamModel &e) { e.class_list.reset(); },
+                  "Midterm : Unknown (3 Items - 30 Points) | TIME LIMIT: 60 mins."},
+        TitleCase{"NoTerm", [](ExamModel &e) { e.term.reset(); }, "Exception: The exam has no term"},
+        TitleCase{"ItemWithoutPoints", [](ExamModel &e) { e.exam_items[1].points.reset(); },
+                  "Exception: Question 2 has no points"}),
+    [](const auto &info) { return info.param.name; });
+
+TEST_F(ExamFormTest, AnAnswerSurvivesPageChangesAndRebuildsAndTypingNeverSaves) {
+    open(makeExam());
+    QTest::keyClicks(answer(), "line one");
+    QTest::keyClick(answer(), Qt::Key_Return);  // a line break, not a page change
+    QTest::keyClicks(answer(), "line two");
+    EXPECT_EQ(pages()->currentIndex(), 0);
+
+    click(screen, "Question 3");
+    EXPECT_EQ(selectedSideEntry(screen), "Question 3");
+    EXPECT_EQ(header(currentItem()), "Question #3 (15 Points) : ");
+    click(screen, "Question 1");
+    EXPECT_EQ(answer()->toPlainText(), "line one\nline two");
+    EXPECT_EQ(screen->exam().exam_items[0].response_log->responses, "line one\nline two");
+
+    ExamFormItemWidget rebuilt(screen->exam().exam_items[0], pages(), [] {}, [] {});
+    EXPECT_EQ(rebuilt.answerField()->toPlainText(), "line one\nline two");
+    rebuilt.answerField()->setPlainText("changed in the rebuilt page");
+    EXPECT_EQ(screen->exam().exam_items[0].response_log->responses, "changed in the rebuilt page");
+
+    QCoreApplication::processEvents();  // an added event would start its handler here
+    EXPECT_EQ(formBloc->saves, 0);
+}
+
+TEST_F(ExamFormTest, PreviousStaysOnTheFirstPageAndOtherwiseGoesBackWithoutSaving) {
+    open(makeExam());
+    click(currentItem(), "Previous");
+    EXPECT_EQ(pages()->currentIndex(), 0);
+
+    click(screen, "Question 3");
+    click(currentItem(), "Previous");
+    EXPECT_EQ(pages()->currentIndex(), 1);
+    EXPECT_EQ(header(currentItem()), "Question #2 (10 Points) : ");
+    EXPECT_EQ(selectedSideEntry(screen), "Question 2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(formBloc->saves, 0);
+}
+
+TEST_F(ExamFormTest, NextStoresTheAnswersOfAllPagesThenMovesOn) {
+    open(makeExam(), 2024001);
+    QTest::keyClicks(answer(), "first");
+    click(screen, "Question 3");
+    QTest::keyClicks(answer(), "third");
+    click(screen, "Question 1");
+
+    click(currentItem(), "Next");
+    EXPECT_EQ(pages()->currentIndex(), 1);
+    ASSERT_TRUE(waitUntil([this] { return logRows().size() == 3; }));
+    const auto rows = logRows();
+    EXPECT_EQ(rows[0]["responses"], "first");
+    EXPECT_TRUE(rows[1]["responses"].is_null()) << "never typed";
+    EXPECT_EQ(rows[2]["responses"], "third");
+    for (const Json &row : rows) EXPECT_EQ(row["permit_number"], 2024001);
+    EXPECT_EQ(formBloc->saves, 1);
+}
+
+TEST_F(ExamFormTest, WithoutADeclaredPermitNumberTheRecordsKeepTheirOwn) {
+    ExamModel exam = makeExam({5, 5});
+    exam.exam_items[0].response_log->permit_number = 77;
+    open(exam);
+    EXPECT_EQ(exam.exam_items[0].response_log->permit_number, 77);
+    EXPECT_EQ(exam.exam_items[1].response_log->permit_number, std::nullopt);
+}
+
+TEST_F(ExamFormTest, CtrlEnterDoesWhatNextDoes) {
+    open(makeExam());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    answer()->setFocus();
+    QTest::keyClicks(answer(), "done");
+    QTest::keyClick(answer(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pages()->currentIndex(), 1);
+    EXPECT_EQ(screen->exam().exam_items[0].response_log->responses, "done") << "no line break added";
+    EXPECT_TRUE(answer()->hasFocus()) << "the keyboard follows into the next answer";
+    ASSERT_TRUE(waitUntil([this] { return formBloc->saves == 1; }));
+}
+
+TEST_F(ExamFormTest, TheLastPageAndASingleQuestionOfferSubmitWhichAsksFirst) {
+    open(makeExam({4}));
+    EXPECT_EQ(buttonTexts(currentItem()), QStringList({"Previous", "Submit"}));
+    click(currentItem(), "Submit");
+    auto *confirm = topAs<ConfirmSubmitDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(labelTexts(confirm),
+              QStringList({"Are you going to submit your response?",
+                           "Make sure to have stable internet connection in submitting your response."}));
+    EXPECT_EQ(buttonTexts(confirm), QStringList({"Cancel", "Submit"}));
+    click(confirm, "Cancel");
+    EXPECT_EQ(top(), screen);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(formBloc->saves + formBloc->submits, 0);
+}
+
+TEST_F(ExamFormTest, CloseAppSavesEveryAnswerAndClosesTheWindow) {
+    open(makeExam());
+    QTest::keyClicks(answer(), "kept");
+    QTest::mouseClick(byName<QToolButton>(screen, "Close App"), Qt::LeftButton);
+    ASSERT_NE(topAs<ConfirmCloseDialog>(), nullptr);
+    click(top(), "Exit");
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(waitUntil([this] { return logRows().size() == 3; }));
+    EXPECT_EQ(logRows()[0]["responses"], "kept");
+}
+
+TEST_F(ExamFormTest, TheKeyboardAloneReachesTheSideListAndThePageButtons) {
+    open(makeExam());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto focusOn = [](const QString &text) {
+        for (int i = 0; i < 20; ++i) {
+            auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            if (focused && focused->text() == text) return true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return false;
+    };
+    ASSERT_TRUE(focusOn("Question 2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(pages()->currentIndex(), 1);
+    ASSERT_TRUE(focusOn("Next"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(pages()->currentIndex(), 2);
+}
+
+class ExamFormSubmission : public ExamFormTest {
+protected:
+    test_support::SchoolServer server;
+};
+
+TEST_F(ExamFormSubmission, SubmittingStoresAndSendsEveryAnswerThenCloseEndsTheApplication) {
+    open(makeExam({5, 10}), 2024001);
+    QTest::keyClicks(answer(), "my answer");
+    click(screen, "Submit");
+    ConfirmSubmitDialog *confirm = topAs<ConfirmSubmitDialog>();
+    ASSERT_NE(confirm, nullptr);
+    click(confirm, "Submit");
+
+    auto *submitting = topAs<SubmittingResponseDialog>();
+    ASSERT_NE(submitting, nullptr);
+    EXPECT_EQ(navigator->routeAt(navigator->routeCount() - 2), confirm) << "the confirmation stays beneath";
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(submitting).contains("Submitting your response..."); }));
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(submitting).contains("Submitted"); }, 20000));
+    EXPECT_EQ(buttonTexts(submitting), QStringList{"Close"});
+
+    ASSERT_TRUE(waitUntil([this] { return formBloc->running == 0; }));
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["responses"], "my answer");
+    EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
+    const auto sent = server->submissions();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0]["responses"].size(), 2u);
+    EXPECT_EQ(sent[0]["responses"][0]["responses"], "my answer");
+    for (const auto &answer : sent[0]["responses"]) EXPECT_EQ(answer["permit_number"], 2024001);
+
+    click(submitting, "Close");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ExamFormSubmission, AFailedSubmissionShowsItsMessageAndCloseStillEndsTheApplication) {
+    server->setFault("//apis/api_exam_responses/add",
+                     marevo::demo::EndpointFault::answering({500, "broken", "text/plain"}));
+    open(makeExam({5}));
+    click(currentItem(), "Submit");
+    click(top(), "Submit");
+    auto *submitting = topAs<SubmittingResponseDialog>();
+    ASSERT_NE(submitting, nullptr);
+    const QString message = "Exception: Failed To Submit you answers. Please Check your internet Connection";
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(submitting).contains(message); }, 20000));
+    EXPECT_EQ(examRow()["transmission_status_id"], 0);
+
+    click(submitting, "Close");
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
