@@ -72,10 +72,10 @@ void addExtension(X509 *certificate, X509V3_CTX *context, int nid, const std::st
     if (!added) throwOpenSslError("cannot add extension " + value);
 }
 
-void addExtensions(X509 *certificate, X509 *issuerCertificate, const CertificateSpec &spec) {
+void addExtensions(X509 *certificate, X509 *issuerCertificate, const CertificateProfile &profile) {
     X509V3_CTX context;
     X509V3_set_ctx(&context, issuerCertificate, certificate, nullptr, nullptr, 0);
-    if (spec.authority) {
+    if (profile.authority) {
         addExtension(certificate, &context, NID_basic_constraints, "critical,CA:TRUE");
         addExtension(certificate, &context, NID_key_usage, "critical,keyCertSign,cRLSign");
     } else {
@@ -83,8 +83,8 @@ void addExtensions(X509 *certificate, X509 *issuerCertificate, const Certificate
         addExtension(certificate, &context, NID_key_usage, "critical,digitalSignature");
         addExtension(certificate, &context, NID_ext_key_usage, "serverAuth");
     }
-    if (!spec.hostNames.empty()) {
-        addExtension(certificate, &context, NID_subject_alt_name, subjectAltNames(spec.hostNames));
+    if (!profile.hostNames.empty()) {
+        addExtension(certificate, &context, NID_subject_alt_name, subjectAltNames(profile.hostNames));
     }
     // The subject key id must exist before the authority key id of a
     // self-signed certificate can refer to it.
@@ -94,7 +94,7 @@ void addExtensions(X509 *certificate, X509 *issuerCertificate, const Certificate
 
 }  // namespace
 
-TlsCredential issueCertificate(const CertificateSpec &spec, const TlsCredential *issuer) {
+TlsCredential issueCertificate(const CertificateProfile &profile, const TlsCredential *issuer) {
     TlsCredential made{newP256Key(), {X509_new(), X509_free}};
     X509 *certificate = made.certificate.get();
     if (!certificate) throwOpenSslError("cannot allocate a certificate");
@@ -102,14 +102,14 @@ TlsCredential issueCertificate(const CertificateSpec &spec, const TlsCredential 
 
     if (!X509_set_version(certificate, X509_VERSION_3)) throwOpenSslError("cannot set the version");
     setRandomSerial(certificate);
-    setSubject(certificate, spec.commonName);
+    setSubject(certificate, profile.commonName);
     if (!X509_set_issuer_name(certificate, X509_get_subject_name(signer.certificate.get()))) {
         throwOpenSslError("cannot set the issuer");
     }
-    setTime(X509_getm_notBefore(certificate), spec.notBefore);
-    setTime(X509_getm_notAfter(certificate), spec.notAfter);
+    setTime(X509_getm_notBefore(certificate), profile.notBefore);
+    setTime(X509_getm_notAfter(certificate), profile.notAfter);
     if (!X509_set_pubkey(certificate, made.key.get())) throwOpenSslError("cannot set the key");
-    addExtensions(certificate, signer.certificate.get(), spec);
+    addExtensions(certificate, signer.certificate.get(), profile);
     if (X509_sign(certificate, signer.key.get(), EVP_sha256()) <= 0) {
         throwOpenSslError("cannot sign the certificate");
     }

@@ -8,7 +8,7 @@
 
 namespace marevo::demo {
 
-struct CertificateSpec {
+struct CertificateProfile {
     std::string commonName;
     // DNS names or IP address literals, listed as the subjectAltName; a client
     // checks the host it connects to against these.
@@ -24,6 +24,6 @@ struct CertificateSpec {
 // self-signed when `issuer` is null. Expired, wrong-host and untrusted
 // certificates come from the same call with other validity, host names or
 // issuer. Throws std::runtime_error when OpenSSL fails.
-TlsCredential issueCertificate(const CertificateSpec &spec, const TlsCredential *issuer);
+TlsCredential issueCertificate(const CertificateProfile &profile, const TlsCredential *issuer);
 
 }  // namespace marevo::demo

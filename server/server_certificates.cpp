@@ -18,7 +18,7 @@ bool bothExist(const std::filesystem::path &first, const std::filesystem::path &
 
 }  // namespace
 
-CertificateSpec localhostCertificateSpec(Clock::time_point notBefore, Clock::time_point notAfter) {
+CertificateProfile localhostCertificateProfile(Clock::time_point notBefore, Clock::time_point notAfter) {
     return {.commonName = "localhost",
             .hostNames = {"localhost", "127.0.0.1"},
             .notBefore = notBefore,
@@ -52,7 +52,7 @@ ServerCertificates loadOrCreateServerCertificates(const std::filesystem::path &d
         result.server = readCredential(serverFile, serverKey);
     } else {
         result.server =
-            issueCertificate(localhostCertificateSpec(now - kBackdating, now + kServerLifetime), &result.authority);
+            issueCertificate(localhostCertificateProfile(now - kBackdating, now + kServerLifetime), &result.authority);
         writeCredential(result.server, serverFile, serverKey);
     }
     return result;

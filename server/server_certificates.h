@@ -16,7 +16,7 @@ struct ServerCertificates {
 
 // A server certificate for "localhost" and 127.0.0.1, the names a client on
 // this machine uses, valid over the given span.
-CertificateSpec localhostCertificateSpec(std::chrono::system_clock::time_point notBefore,
+CertificateProfile localhostCertificateProfile(std::chrono::system_clock::time_point notBefore,
                                          std::chrono::system_clock::time_point notAfter);
 
 // The first call for a directory creates a certificate authority (ca.pem,

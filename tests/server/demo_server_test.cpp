@@ -294,8 +294,8 @@ TEST(DemoServerCertificates, VerifyingClientAcceptsOnlyAValidLocalhostCertificat
     TemporaryDirectory dataDir;
     const ServerCertificates own = loadOrCreateServerCertificates(dataDir.path());
     const auto now = std::chrono::system_clock::now();
-    const auto validSpan = localhostCertificateSpec(now - 1h, now + 24h);
-    CertificateSpec wrongHost = validSpan;
+    const auto validSpan = localhostCertificateProfile(now - 1h, now + 24h);
+    CertificateProfile wrongHost = validSpan;
     wrongHost.hostNames = {"exams.other-school.example"};
     wrongHost.commonName = "exams.other-school.example";
     const TlsCredential strangerAuthority = issueCertificate(
@@ -309,8 +309,8 @@ TEST(DemoServerCertificates, VerifyingClientAcceptsOnlyAValidLocalhostCertificat
     };
     const std::vector<Case> cases{
         {"valid, from the trusted CA", issueCertificate(validSpan, &own.authority), true},
-        {"expired", issueCertificate(localhostCertificateSpec(now - 48h, now - 24h), &own.authority), false},
-        {"not yet valid", issueCertificate(localhostCertificateSpec(now + 24h, now + 48h), &own.authority), false},
+        {"expired", issueCertificate(localhostCertificateProfile(now - 48h, now - 24h), &own.authority), false},
+        {"not yet valid", issueCertificate(localhostCertificateProfile(now + 24h, now + 48h), &own.authority), false},
         {"for another host", issueCertificate(wrongHost, &own.authority), false},
         {"from an untrusted CA", issueCertificate(validSpan, &strangerAuthority), false},
     };
