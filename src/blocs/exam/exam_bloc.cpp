@@ -35,13 +35,7 @@ QCoro::Task<> ExamBloc::fetch(FetchExamEvent event) {
 }
 
 QCoro::Task<> ExamBloc::confirmDeclaration(ConfirmDeclarationEvent event) {
-    bool granted = false;
-    try {
-        granted = co_await matchesStoredPassword(event.examPassword, event.exam.exam_password);
-    } catch (const std::exception &e) {
-        printDiagnostic(e.what());
-    }
-    if (granted) {
+    if (co_await matchesStoredPassword(event.examPassword, event.exam.exam_password)) {
         emit(ExamAccessGrantedState{std::move(event.exam), wholeNumber(event.permitNumber)});
     } else {
         emit(ExamAccessDeniedState{errorText(Exception("Invalid Exam Password"))});
@@ -49,13 +43,7 @@ QCoro::Task<> ExamBloc::confirmDeclaration(ConfirmDeclarationEvent event) {
 }
 
 QCoro::Task<> ExamBloc::reopen(ReopenExamEvent event) {
-    bool granted = false;
-    try {
-        granted = co_await matchesStoredPassword(event.reopenPassword, event.exam.reopen_password);
-    } catch (const std::exception &e) {
-        printDiagnostic(e.what());
-    }
-    if (granted) {
+    if (co_await matchesStoredPassword(event.reopenPassword, event.exam.reopen_password)) {
         printDiagnostic("access granted");
         emit(ExamAccessGrantedState{std::move(event.exam), std::nullopt});
     } else {

@@ -73,11 +73,7 @@ QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event) {
     if (extension == 0) {
         printDiagnostic("No Extension setup for this exam");
     } else {
-        try {
-            granted = co_await matchesStoredPassword(event.password, event.exam.extension_password);
-        } catch (const std::exception &e) {
-            printDiagnostic(e.what());
-        }
+        granted = co_await matchesStoredPassword(event.password, event.exam.extension_password);
         if (!granted) printDiagnostic("Invalid Password");
     }
     if (!granted) {

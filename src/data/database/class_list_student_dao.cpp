@@ -2,6 +2,7 @@
 
 #include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/await_all.h"
 #include "platform/diagnostics.h"
 #include "platform/exception.h"
 
@@ -43,10 +44,7 @@ QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> ClassListStudents
         std::vector<QCoro::Task<ClassListStudentModel>> lookups;
         lookups.reserve(rows.size());
         for (const Json &row : rows) lookups.push_back(ClassListStudentModel::fromJson(row).withClass());
-        std::vector<ClassListStudentModel> memberships;
-        memberships.reserve(rows.size());
-        for (auto &lookup : lookups) memberships.push_back(co_await std::move(lookup));
-        co_return memberships;
+        co_return co_await awaitAll(std::move(lookups));
     } catch (const std::exception &e) {
         printDiagnostic(e.what());
         co_return std::nullopt;

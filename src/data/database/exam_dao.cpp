@@ -2,6 +2,7 @@
 
 #include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
+#include "platform/await_all.h"
 #include "platform/bcrypt.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
@@ -115,10 +116,7 @@ QCoro::Task<std::optional<std::vector<ExamModel>>> ExamDao::getExams(std::int64_
         std::vector<QCoro::Task<ExamModel>> reads;
         reads.reserve(rows.size());
         for (const Json &row : rows) reads.push_back(withItemsAndClass(ExamModel::fromJson(row), userId));
-        std::vector<ExamModel> exams;
-        exams.reserve(rows.size());
-        for (auto &read : reads) exams.push_back(co_await std::move(read));
-        co_return exams;
+        co_return co_await awaitAll(std::move(reads));
     } catch (const std::exception &e) {
         printDiagnostic(e.what());
         co_return std::nullopt;
