@@ -1,6 +1,5 @@
 #include "data/api/api_client.h"
 
-#include "platform/background.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
 #include "platform/text_decoding.h"
@@ -51,16 +50,12 @@ std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &content
     return objects;
 }
 
-QCoro::Task<std::vector<Json>> fetchObjects(Endpoint endpoint) {
+QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint) {
     const QString url = urlOf(endpoint);
     auto headers = keyHeader();
     HttpResponse response = co_await newClient().get(url, std::move(headers));
     if (response.status != 200) throw Exception(endpoint.failureMessage);
-
-    co_return co_await runInBackground(
-        [body = std::move(response.body), contentType = std::move(response.contentType)] {
-            return parseObjects(body, contentType);
-        });
+    co_return response;
 }
 
 }  // namespace api_client

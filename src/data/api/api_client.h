@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/background.h"
 #include "platform/http_client.h"
 #include "platform/json.h"
 
@@ -21,21 +22,25 @@ QString urlOf(const Endpoint &endpoint);
 HttpClient::Headers keyHeader();
 HttpClient newClient();
 
-// Fetches a whole table: status 200 only, the body decoded by its charset, parsed
-// as a JSON array of objects. Decoding and parsing run off the calling thread.
-QCoro::Task<std::vector<Json>> fetchObjects(Endpoint endpoint);
+// Fetches a whole table's body: status 200 only, else the endpoint's failure message.
+QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint);
 
 // Decodes and parses a body into the table's objects (exposed for the fuzz target).
 std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &contentType);
 
 // Fetches a table and converts each object, in order; the first failure ends the fetch.
+// Decoding, parsing and converting run off the calling thread: a large school's tables
+// take a while, and the window must not wait for them.
 template <class Model>
 QCoro::Task<std::vector<Model>> fetchRecords(Endpoint endpoint) {
-    const std::vector<Json> objects = co_await fetchObjects(endpoint);
-    std::vector<Model> records;
-    records.reserve(objects.size());
-    for (const Json &object : objects) records.push_back(Model::fromJson(object));
-    co_return records;
+    HttpResponse response = co_await fetchBody(endpoint);
+    co_return co_await runInBackground([body = std::move(response.body), contentType = std::move(response.contentType)] {
+        const std::vector<Json> objects = parseObjects(body, contentType);
+        std::vector<Model> records;
+        records.reserve(objects.size());
+        for (const Json &object : objects) records.push_back(Model::fromJson(object));
+        return records;
+    });
 }
 
 }  // namespace api_client
