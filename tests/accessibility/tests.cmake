@@ -1,0 +1,1 @@
+# Keyboard-only use, accessible names and the Caps Lock hint.

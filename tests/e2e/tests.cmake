@@ -1,0 +1,1 @@
+# The whole road through the real binary on a virtual X display.

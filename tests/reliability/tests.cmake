@@ -1,0 +1,1 @@
+# Bad server answers, local faults, kills and secrets.
