@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential clang cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev libx11-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcrypt-dev libsodium-dev
   libcpp-httplib-dev libssl-dev openssl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  libsimdjson-dev libxcb-damage0-dev  # the benchmark: its JSON floor and its first-frame watch
+  xvfb xauth xdotool x11-utils imagemagick x11-apps  # x11-apps: xwd, quick raw screen dumps
   fonts-dejavu-core
 )
 

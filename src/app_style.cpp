@@ -3,11 +3,33 @@
 #include "app_config.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QStyle>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
+
+// Enter presses a focused tool button as Space does; push buttons do it
+// themselves (auto-default), so every button answers the same keys.
+class EnterPressesToolButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QToolButton *>(watched);
+        if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier)) {
+            return false;
+        }
+        button->click();
+        return true;
+    }
+};
 
 // Material's light scheme around the primary blue. Sizes are logical pixels so
 // they look the same on every screen scale.
@@ -36,6 +58,7 @@ QLabel[role="floatingLabel"] { font-size: 12px; color: #49454F; background-color
 QLabel[role="floatingLabel"][focused="true"] { color: %1; }
 QLabel[role="floatingLabel"][error="true"] { color: %2; }
 QLabel[role="fieldError"] { font-size: 12px; color: %2; padding-left: 12px; }
+QLabel[role="fieldHint"] { font-size: 12px; color: #49454F; font-weight: bold; padding-left: 12px; }
 
 QLineEdit {
     background-color: #FFFFFF; border: 1px solid #000000; border-radius: 4px;
@@ -136,6 +159,12 @@ void apply(QApplication &application) {
     palette.setColor(QPalette::PlaceholderText, QColor("#6B6B6B"));
     application.setPalette(palette);
     application.setStyleSheet(styleSheet());
+    constexpr char filterName[] = "enterPressesToolButtons";
+    if (!application.findChild<QObject *>(filterName, Qt::FindDirectChildrenOnly)) {
+        auto *filter = new EnterPressesToolButtons(&application);
+        filter->setObjectName(filterName);
+        application.installEventFilter(filter);
+    }
 }
 
 void setRole(QWidget *widget, const char *role) {

@@ -18,7 +18,8 @@ inline constexpr char iconColor[] = "#5F6368";
 
 QString styleSheet();
 
-// Installs the style and the sheet on the application.
+// Installs the style and the sheet on the application, and makes Enter press a
+// focused tool button as it presses any other button.
 void apply(QApplication &application);
 
 // Gives `widget` a role of the sheet; surfaces (pages, cards, bars) also get

@@ -29,6 +29,7 @@ BottomMessageBar::BottomMessageBar(const QString &text, const QString &actionTex
     auto *action = new QPushButton(actionText, this);
     action->setAccessibleName(actionText);
     action->setCursor(Qt::PointingHandCursor);
+    action->setAutoDefault(true);  // Enter presses it, as Space does
     AppStyle::setRole(action, "messageBarAction");
     connect(action, &QPushButton::clicked, this, &BottomMessageBar::dismiss);
     row->addWidget(action);
@@ -44,6 +45,7 @@ BottomMessageBar::BottomMessageBar(const QString &text, const QString &actionTex
     slide_.setEasingCurve(QEasingCurve::OutCubic);
     connect(&slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { place(value.toReal()); });
 
+    hostBottomMargin_ = host->contentsMargins().bottom();
     host->installEventFilter(this);
     place(0.0);
     show();
@@ -53,6 +55,8 @@ BottomMessageBar::BottomMessageBar(const QString &text, const QString &actionTex
 
 void BottomMessageBar::dismiss() {
     timer_->stop();
+    parent()->removeEventFilter(this);  // giving the strip back resizes the page's contents
+    reserve(0);
     hide();
     deleteLater();
 }
@@ -67,5 +71,16 @@ bool BottomMessageBar::eventFilter(QObject *watched, QEvent *event) {
 void BottomMessageBar::place(qreal shown) {
     const QWidget *host = parentWidget();
     const int height = sizeHint().height();
-    setGeometry(0, host->height() - qRound(shown * height), host->width(), height);
+    const int inView = qRound(shown * height);
+    setGeometry(0, host->height() - inView, host->width(), height);
+    reserve(inView);
+}
+
+// The page lays its contents out above the part of the bar in view, so the bar
+// covers none of its controls.
+void BottomMessageBar::reserve(int height) {
+    QWidget *host = parentWidget();
+    QMargins margins = host->contentsMargins();
+    margins.setBottom(hostBottomMargin_ + height);
+    host->setContentsMargins(margins);
 }

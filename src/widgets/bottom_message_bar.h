@@ -8,8 +8,9 @@
 class QTimer;
 
 // A transient bar along the bottom edge of a page: a short text and one action
-// that hides it. It slides up into view and hides by itself after its duration.
-// The bar is a child of the page, so it never takes the focus from the window.
+// that hides it. It slides up into view and hides by itself after its duration;
+// while shown, the page's contents move up above it. The bar is a child of the
+// page, so it never takes the focus from the window.
 class BottomMessageBar : public QFrame {
     Q_OBJECT
 public:
@@ -24,7 +25,9 @@ protected:
 
 private:
     void place(qreal shown);
+    void reserve(int height);
 
     QTimer *timer_;
+    int hostBottomMargin_ = 0;
     QVariantAnimation slide_;
 };

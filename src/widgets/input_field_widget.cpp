@@ -1,6 +1,7 @@
 #include "widgets/input_field_widget.h"
 
 #include "app_style.h"
+#include "widgets/caps_lock_hint.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -49,6 +50,7 @@ InputFieldWidget::InputFieldWidget(const QString &labelText, const QString &hint
     errorLabel_->setWordWrap(true);
     errorLabel_->hide();
     layout->addWidget(errorLabel_);
+    if (masked) layout->addWidget(new CapsLockHint(edit_, this));
 
     AppStyle::setRole(floatingLabel_, "floatingLabel");
     floatingLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);

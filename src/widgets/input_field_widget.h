@@ -13,7 +13,8 @@ class QToolButton;
 // An outlined single-line text field: a prefix icon, a label that rests in the
 // empty field and floats onto the outline while the field is focused or filled,
 // a hint shown while it floats over an empty field, and a validation message
-// under the outline. The text is validated only when asked (`validate`).
+// under the outline; a masked field also says when Caps Lock is on. The text is
+// validated only when asked (`validate`).
 class InputFieldWidget : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "widgets/appbar_widget.h"
 #include "widgets/database_syncing_dialog.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,9 +42,15 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent) {
     page->addLayout(centred);
     page->addStretch(1);
 
-    // Whenever the page gets the keyboard back (a dialog over it closed), typing
-    // goes to the form.
-    setFocusProxy(form);
+    form_ = form;
+}
+
+// Whenever the page gets the keyboard back (a dialog over it closed), typing goes
+// to the form. Not a focus proxy: Tab would then take the page, which comes
+// before its app bar, for the form, and never reach the app bar's button.
+void LoginScreen::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    form_->setFocus(event->reason());
 }
 
 void LoginScreen::paintEvent(QPaintEvent *event) {

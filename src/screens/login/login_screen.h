@@ -14,7 +14,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     bool firstFrameDrawn_ = false;
+    QWidget *form_ = nullptr;
 };

@@ -51,7 +51,10 @@ void ExamFormButtons::previous() { tabController_->animateTo(tabController_->cur
 
 void ExamFormButtons::next() {
     const int following = tabController_->currentIndex() + 1;
-    if (following >= tabController_->count()) return;
+    if (following >= tabController_->count()) {
+        forward_->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
     saveResponse_();
     tabController_->animateTo(following);
 }

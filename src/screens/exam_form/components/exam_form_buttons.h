@@ -17,7 +17,8 @@ public:
                     std::function<void()> onSubmit, QWidget *parent = nullptr);
 
     void previous();
-    // Saves, then moves to the following page; nothing on the last page.
+    // Saves, then moves to the following page; on the last page it only puts the
+    // keyboard on "Submit", which still asks before anything is sent.
     void next();
 
 protected:

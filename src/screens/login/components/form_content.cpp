@@ -12,7 +12,7 @@
 #include "widgets/circular_progress_indicator.h"
 #include "widgets/message_dialog.h"
 
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,9 +42,6 @@ FormContent::FormContent(QWidget *parent)
     connect(signInButton_, &QPushButton::clicked, this, &FormContent::signIn);
     column_->addWidget(signInButton_);
     column_->addStretch(1);
-
-    connect(usernameField_->lineEdit(), &QLineEdit::returnPressed, this, &FormContent::signIn);
-    connect(passwordField_->lineEdit(), &QLineEdit::returnPressed, this, &FormContent::signIn);
 
     loadRememberedCredentials();  // not awaited: the form is usable meanwhile
 }
@@ -93,9 +90,19 @@ void FormContent::showRememberMe() {
     column_->setAlignment(checkbox, Qt::AlignLeft);
     loadingIndicator_->deleteLater();
     loadingIndicator_ = nullptr;
-    // Keep the keyboard order of the form: fields, box, button.
-    setTabOrder(passwordField_, checkbox);
+    // Keep the keyboard order of the form: fields, box, button. The box, made
+    // last, already follows the fields; the button moves after it.
     setTabOrder(checkbox, signInButton_);
+}
+
+// Enter in a field or on "Remember me" signs in; the buttons take their own
+// Enter (the sign-in button signs in, the eye button shows the password).
+void FormContent::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        signIn();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FormContent::signIn() {
