@@ -3,11 +3,11 @@
 #include "app_style.h"
 #include "platform/navigator.h"
 #include "widgets/confirm_close_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/enclosing_route.h"
 #include "widgets/material_icon.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -56,11 +56,13 @@ AppBarWidget::AppBarWidget(const QString &title, bool showBackButton, QWidget *p
     });
     layout_->addWidget(backButton_);
 
-    auto *titleLabel = new QLabel(title, this);
+    // A long title (an exam's) wraps onto a second line on a narrow screen and
+    // is cut with an ellipsis after it, rather than clipped mid-word.
+    auto *titleLabel = new ElidedLabel(title, 2, this);
     titleLabel->setObjectName("appBarTitle");
     AppStyle::setRole(titleLabel, "appBarTitle");
     layout_->addSpacing(8);
-    layout_->addWidget(titleLabel, 1);
+    layout_->addWidget(titleLabel, 1, Qt::AlignVCenter);
 
     auto *closeButton = iconButton(MaterialIcon::Close, "Close App", this);
     closeButton->setObjectName("closeAppButton");

@@ -12,6 +12,9 @@ namespace {
 constexpr int headerIconSize = 24;
 constexpr int lineIconSize = 18;
 constexpr int buttonIconSize = 18;
+// As high as a header's icon button, so that cards with and without one, side by
+// side in a grid, have their titles and dividers on one line.
+constexpr int headerMinimumHeight = 36;
 
 QLabel *iconLabel(MaterialIcon icon, int size, QWidget *parent) {
     auto *label = new QLabel(parent);
@@ -41,6 +44,7 @@ ListCard::ListCard(const QString &title, const QString &subtitle, QWidget *paren
         texts->addWidget(subtitleLabel);
     }
     header_->setSpacing(4);
+    header_->addStrut(headerMinimumHeight);
     texts->setAlignment(Qt::AlignVCenter);
     header_->addLayout(texts, 1);
     header_->addWidget(iconLabel(MaterialIcon::Bookmark, headerIconSize, this), 0, Qt::AlignVCenter);
