@@ -108,13 +108,20 @@ void DemoServer::clearFault(const std::string &path) { faults_.clear(path); }
 
 void DemoServer::clearFaults() { faults_.clearAll(); }
 
+int DemoServer::requestsWithApiKey() const { return requestsWithApiKey_; }
+
 void DemoServer::addRoutes() {
+    // Counted before routing, so that a request for any path counts.
+    server_->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
+        if (request.has_header("x-api-key")) ++requestsWithApiKey_;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     // Every route consults the fault injector first. Route patterns are
     // regular expressions matched against the whole path as sent, so the
     // doubled slash must be there and nothing else matches.
     const auto withFaults = [this](auto handler) {
         return [this, handler](const httplib::Request &request, httplib::Response &response) {
-            if (!faults_.answer(request.path, response)) handler(request, response);
+            if (!faults_.answer(request, response)) handler(request, response);
         };
     };
     for (const auto &endpoint : kTableEndpoints) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ public:
     // Every accepted submission, oldest first: {"received_at", "responses"}.
     std::vector<nlohmann::ordered_json> submissions() const;
 
+    // How many requests so far carried an x-api-key header, whatever its value.
+    int requestsWithApiKey() const;
+
     // `path` is a request path as sent, e.g. "//apis/api_exams/get_all" or "/".
     void setFault(std::string path, EndpointFault fault);
     void clearFault(const std::string &path);
@@ -80,6 +84,7 @@ private:
     TableStore tables_;
     SubmissionLog submissions_;
     FaultInjector faults_;
+    std::atomic<int> requestsWithApiKey_{0};
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread listener_;
     int port_ = 0;

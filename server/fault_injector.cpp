@@ -1,5 +1,13 @@
 #include "fault_injector.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <thread>
+
+#include <openssl/ssl.h>
+
 namespace marevo::demo {
 
 namespace {
@@ -7,6 +15,23 @@ namespace {
 void answerStopping(httplib::Response &response) {
     response.status = 503;
     response.set_content("server stopping", "text/plain; charset=utf-8");
+}
+
+// Disconnecting a TCP socket sends a reset at once and leaves the descriptor
+// open, so the library still closes it exactly once. (Closing it with a zero
+// linger would not do: the library shuts the socket down first, which sends an
+// orderly end before the reset.) A reset discards what is still queued, so the
+// part already written is first let through.
+void resetConnection(int socket) {
+    constexpr auto kDrainLimit = std::chrono::seconds(1);
+    const auto giveUp = std::chrono::steady_clock::now() + kDrainLimit;
+    int queued = 0;
+    while (ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sockaddr unspecified{};
+    unspecified.sa_family = AF_UNSPEC;
+    connect(socket, &unspecified, sizeof unspecified);
 }
 
 }  // namespace
@@ -39,11 +64,37 @@ bool FaultInjector::waitFor(std::chrono::milliseconds delay) {
     return !wakeUp_.wait_for(lock, delay, [this] { return released_; });
 }
 
-bool FaultInjector::answer(const std::string &path, httplib::Response &response) {
+void FaultInjector::waitForRelease() {
+    std::unique_lock lock(mutex_);
+    wakeUp_.wait(lock, [this] { return released_; });
+}
+
+void FaultInjector::answerCutOff(const CutOffResponse &cutOff, const httplib::Request &request,
+                                 httplib::Response &response) {
+    response.status = 200;
+    const int socket = SSL_get_fd(request.ssl);
+    // Returning false makes the library drop the connection instead of finishing the body.
+    auto breakOff = [this, cutOff, socket](std::size_t offset, httplib::DataSink &sink) {
+        if (offset == 0 && !cutOff.sent.empty()) sink.write(cutOff.sent.data(), cutOff.sent.size());
+        if (cutOff.end == CutOffResponse::End::reset) resetConnection(socket);
+        if (cutOff.end == CutOffResponse::End::hold) waitForRelease();
+        return false;
+    };
+    if (cutOff.announcedLength) {
+        response.set_content_provider(
+            *cutOff.announcedLength, cutOff.contentType,
+            [breakOff](std::size_t offset, std::size_t, httplib::DataSink &sink) { return breakOff(offset, sink); });
+    } else {
+        if (cutOff.chunked) response.set_header("Transfer-Encoding", "chunked");
+        response.set_content_provider(cutOff.contentType, breakOff);
+    }
+}
+
+bool FaultInjector::answer(const httplib::Request &request, httplib::Response &response) {
     EndpointFault fault;
     {
         std::lock_guard lock(mutex_);
-        const auto found = faults_.find(path);
+        const auto found = faults_.find(request.path);
         if (found == faults_.end()) return false;
         fault = found->second;
     }
@@ -52,9 +103,12 @@ bool FaultInjector::answer(const std::string &path, httplib::Response &response)
         return true;
     }
     if (fault.neverAnswer) {
-        std::unique_lock lock(mutex_);
-        wakeUp_.wait(lock, [this] { return released_; });
+        waitForRelease();
         answerStopping(response);
+        return true;
+    }
+    if (fault.cutOff) {
+        answerCutOff(*fault.cutOff, request, response);
         return true;
     }
     if (!fault.response) return false;

@@ -18,9 +18,9 @@ public:
     void clear(const std::string &path);
     void clearAll();
 
-    // Plays the path's fault on `response`. Returns true when the fault has
-    // answered, false when the real handler should answer.
-    bool answer(const std::string &path, httplib::Response &response);
+    // Plays the fault of the request's path on `response`. Returns true when
+    // the fault has answered, false when the real handler should answer.
+    bool answer(const httplib::Request &request, httplib::Response &response);
 
     // Ends every wait at once and for good, so a stopping server is not held
     // up by delayed or never-answered requests.
@@ -29,6 +29,8 @@ public:
 private:
     // Returns false when released before the time was up.
     bool waitFor(std::chrono::milliseconds delay);
+    void waitForRelease();
+    void answerCutOff(const CutOffResponse &cutOff, const httplib::Request &request, httplib::Response &response);
 
     std::mutex mutex_;
     std::condition_variable wakeUp_;

@@ -32,8 +32,13 @@ int main(int argc, char *argv[]) {
     // One Marevo per working directory: a second one would share the database and the answers.
     QLockFile instanceLock(QDir::current().absoluteFilePath("marevo.lock"));
     if (!instanceLock.tryLock(0)) {
-        std::fprintf(stderr, "Marevo is already running in %s\n", qPrintable(QDir::currentPath()));
-        return 1;
+        if (instanceLock.error() == QLockFile::LockFailedError) {
+            std::fprintf(stderr, "Marevo is already running in %s\n", qPrintable(QDir::currentPath()));
+            return 1;
+        }
+        // A folder that cannot take the mark (read-only, full) is no sign of another
+        // Marevo; the app starts and its synchronisation reports what is wrong there.
+        printDiagnostic("Cannot write marevo.lock in " + QDir::currentPath().toStdString());
     }
 
     // The working directory is the installation's profile: settings and database live there.
@@ -67,6 +72,10 @@ int main(int argc, char *argv[]) {
     auto authBloc = std::make_shared<AuthBloc>(authRepository);
     auto apiBloc = std::make_shared<ApiBloc>();
     auto classListStudentBloc = std::make_shared<ClassListStudentBloc>();
+    // Whoever looks after the computer finds a failed synchronisation's reason in the output too.
+    apiBloc->listen(&window, [](const ApiState &state) {
+        if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state)) printDiagnostic(failed->message);
+    });
     apiBloc->add(SyncApiToLocalEvent{});
 
     windowLayout->addWidget(new MarevoApp(authBloc, apiBloc, classListStudentBloc));

@@ -22,7 +22,10 @@ constexpr std::size_t keyScheduleBytes = 72;
 
 std::string cryptWith(const std::string &password, const std::string &setting) {
     auto data = std::make_unique<crypt_data>();
-    const char *result = crypt_rn(password.c_str(), setting.c_str(), data.get(), sizeof(crypt_data));
+    // bcrypt reads no further than its key schedule, while libxcrypt refuses a text
+    // longer than a few hundred bytes: the cut key gives the standard hash of any length.
+    const std::string key = password.substr(0, keyScheduleBytes);
+    const char *result = crypt_rn(key.c_str(), setting.c_str(), data.get(), sizeof(crypt_data));
     if (!result || result[0] == '*') throw Exception("bcrypt failed for the given hash");
     return result;
 }

@@ -4,6 +4,14 @@
 
 #include <QSslError>
 
+namespace {
+
+// More than any answer's headers, or a chunk's size line, need: a server that sends
+// more without ending them is refused rather than buffered without bound.
+constexpr qsizetype maxFramingBytes = 64 * 1024;
+
+}  // namespace
+
 HttpExchange::Target HttpExchange::parse(const QString &url) {
     const QByteArray text = url.toUtf8();
     if (!text.startsWith("https://")) throw HttpError("only https:// addresses are used: " + text.toStdString());
@@ -114,7 +122,7 @@ void HttpExchange::onDisconnected() {
 bool HttpExchange::parseHead() {
     const qsizetype end = buffer_.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (buffer_.size() > 64 * 1024) fail("the answer's headers are too large");
+        if (buffer_.size() > maxFramingBytes) fail("the answer's headers are too large");
         return false;
     }
     const QList<QByteArray> lines = buffer_.left(end).split('\n');
@@ -165,7 +173,10 @@ bool HttpExchange::parseHead() {
 bool HttpExchange::parseChunks() {
     for (;;) {
         const qsizetype lineEnd = buffer_.indexOf("\r\n");
-        if (lineEnd < 0) return false;
+        if (lineEnd < 0) {
+            if (buffer_.size() > maxFramingBytes) fail("a bad chunk in the answer");
+            return false;
+        }
         bool ok = false;
         const qint64 size = buffer_.left(lineEnd).split(';').first().trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0) {

@@ -77,6 +77,28 @@ Json columnValue(sqlite3_stmt *stmt, int column) {
     }
 }
 
+// What a fault of the computer means, beside SQLite's own words, for whoever reads the message.
+std::string plainReason(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ": another program is using the database file";
+    case SQLITE_READONLY:
+        return ": the database file or its folder cannot be written";
+    case SQLITE_FULL:
+        return ": the disk holding the database is full";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ": the database file is damaged or is not a Marevo database";
+    case SQLITE_CANTOPEN:
+        return ": the database file cannot be opened";
+    case SQLITE_IOERR:
+        return ": the disk holding the database failed";
+    default:
+        return "";
+    }
+}
+
 // Resets a cached statement however the caller leaves, so it is ready for its next use.
 struct StatementReset {
     sqlite3_stmt *stmt;
@@ -107,7 +129,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string &path
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = "DatabaseException: cannot open " + path + ": " +
-                              (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+                              (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) +
+                              plainReason(rc) + ")";
         sqlite3_close_v2(db);
         throw Exception(message);
     }
@@ -133,8 +156,9 @@ void SqliteConnection::setStatementTrace(std::function<void(const std::string &)
 }
 
 void SqliteConnection::fail(std::string_view what) const {
-    throw Exception("DatabaseException: " + std::string(sqlite3_errmsg(db_)) + " (code " +
-                    std::to_string(sqlite3_extended_errcode(db_)) + ") while running: " + std::string(what));
+    const int code = sqlite3_extended_errcode(db_);
+    throw Exception("DatabaseException: " + std::string(sqlite3_errmsg(db_)) + " (code " + std::to_string(code) +
+                    plainReason(code) + ") while running: " + std::string(what));
 }
 
 sqlite3_stmt *SqliteConnection::prepare(std::string_view sql, const std::vector<Json> &args) {
