@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -29,16 +30,17 @@ QCoro::Task<std::invoke_result_t<Work>> runInBackground(Work work) {
             std::optional<Result> value;
             std::exception_ptr error;
         };
-        Outcome outcome = co_await QtConcurrent::run([work = std::move(work)]() mutable {
-            Outcome o;
+        // The result stays where the work put it: a QFuture hands out copies, and copying
+        // a large result would cost the calling thread what the work saved it.
+        auto outcome = std::make_shared<Outcome>();
+        co_await QtConcurrent::run([work = std::move(work), outcome]() mutable {
             try {
-                o.value.emplace(work());
+                outcome->value.emplace(work());
             } catch (...) {
-                o.error = std::current_exception();
+                outcome->error = std::current_exception();
             }
-            return o;
         });
-        if (outcome.error) std::rethrow_exception(outcome.error);
-        co_return std::move(*outcome.value);
+        if (outcome->error) std::rethrow_exception(outcome->error);
+        co_return std::move(*outcome->value);
     }
 }

@@ -56,6 +56,10 @@ TEST(ApiClient, EveryBadAnswerFailsTheWholeFetchWithItsOwnMessage) {
         {"not JSON", {200, R"([{"id":1},)", "application/json; charset=utf-8"}, "FormatException: "},
         {"malformed UTF-8", {200, "[{\"term\":\"\xC3\x28\"}]", "application/json; charset=UTF-8"}, "FormatException: Invalid UTF-8"},
         {"a term given as a number", {200, R"([{"id":1,"term":5}])", "application/json"}, "TypeError: "},
+        // Records are converted while the body is read; a later fault of the body still decides.
+        {"a bad record, then broken JSON", {200, R"([{"id":1,"term":5},{"id":2})", "application/json"}, "FormatException: "},
+        {"a bad record, then a null", {200, R"([{"id":1,"term":5},null])", "application/json"}, "TypeError: expected a record, got null"},
+        {"a list element", {200, R"([{"id":1},[{"id":2}]])", "application/json"}, "TypeError: expected a record, got array"},
         {"nested too deeply", {200, std::string(1000, '[') + std::string(1000, ']'), "application/json"}, "FormatException: "},
     };
     for (const Case &c : cases) {

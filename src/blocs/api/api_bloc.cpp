@@ -4,6 +4,37 @@
 #include "platform/http_client.h"
 #include "platform/settings.h"
 
+#include <QThreadPool>
+
+#include <malloc.h>
+
+namespace {
+
+// What the dialog can show and a reader take in; a server that sent megabytes where a
+// number belongs must not put them all on the screen. Cut on a character boundary.
+constexpr std::size_t maxMessageBytes = 600;
+
+std::string shownFailure(const std::exception &e) {
+    std::string message = "Failed to sync from the api: " + errorText(e);
+    if (message.size() <= maxMessageBytes) return message;
+    std::size_t cut = maxMessageBytes;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+    return message.substr(0, cut) + "…";
+}
+
+// The records a step returns are freed off the window's thread (freeing a large
+// school's table takes longer than a frame), and the memory the step used goes back to
+// the system rather than stay with the process for the rest of the day.
+template <class Records>
+void releaseInBackground(Records records) {
+    QThreadPool::globalInstance()->start([records = std::move(records)]() mutable {
+        { [[maybe_unused]] Records released = std::move(records); }
+        malloc_trim(0);
+    });
+}
+
+}  // namespace
+
 ApiBloc::ApiBloc() : Bloc(ApiInitialState{}), classListStudentRepository_(ClassListStudentRepository::instance()) {}
 
 QCoro::Task<> ApiBloc::handle(ApiEvent) {
@@ -11,7 +42,7 @@ QCoro::Task<> ApiBloc::handle(ApiEvent) {
         co_await synchronise();
         emit(SyncedApiToLocalState{});
     } catch (const std::exception &e) {
-        emit(SyncApiToLocalFailedState{"Failed to sync from the api: " + errorText(e)});
+        emit(SyncApiToLocalFailedState{shownFailure(e)});
     }
 }
 
@@ -22,23 +53,24 @@ QCoro::Task<> ApiBloc::synchronise() {
     if (!co_await checkInternetConnectivity()) throw Exception("No Internet Connection.");
 
     emitProgress(1);
-    co_await userRepository_.fetchAndStoreUsersLocally();
+    releaseInBackground(co_await userRepository_.fetchAndStoreUsersLocally());
     emitProgress(2);
-    co_await studentRepository_.fetchAndStoreStudentsLocally();
+    releaseInBackground(co_await studentRepository_.fetchAndStoreStudentsLocally());
     emitProgress(3);
-    co_await classListStudentRepository_.fetchAndStoreClassListStudentsLocally();
+    releaseInBackground(co_await classListStudentRepository_.fetchAndStoreClassListStudentsLocally());
     emitProgress(4);
-    co_await classListRepository_.fetchAndStoreClassListLocally();
+    releaseInBackground(co_await classListRepository_.fetchAndStoreClassListLocally());
     emitProgress(5);
-    co_await examRepository_.fetchAndStoreExamsLocally([this](int hashed, int total) { emitProgress(5, hashed, total); });
+    releaseInBackground(co_await examRepository_.fetchAndStoreExamsLocally(
+        [this](int hashed, int total) { emitProgress(5, hashed, total); }));
     emitProgress(6);
-    co_await examItemRepository_.fetchAndStoreExamItemsLocally();
+    releaseInBackground(co_await examItemRepository_.fetchAndStoreExamItemsLocally());
     emitProgress(7);
-    co_await schoolPeriodRepository_.fetchAndStoreSchoolPeriodsLocally();
+    releaseInBackground(co_await schoolPeriodRepository_.fetchAndStoreSchoolPeriodsLocally());
     emitProgress(8);
-    co_await schoolYearRepository_.fetchAndStoreSchoolYearsLocally();
+    releaseInBackground(co_await schoolYearRepository_.fetchAndStoreSchoolYearsLocally());
     emitProgress(9);
-    co_await studentCredentialRepository_.fetchAndStoreStudentCredentialsLocally();
+    releaseInBackground(co_await studentCredentialRepository_.fetchAndStoreStudentCredentialsLocally());
 }
 
 void ApiBloc::emitProgress(int step, int hashed, int toHash) { emit(SyncingApiToLocalState{step, hashed, toHash}); }

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ HttpClient newClient();
 // Fetches a whole table's body: status 200 only, else the endpoint's failure message.
 QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint);
 
+// Decodes and parses a body, handing each of the table's objects to `take` as soon as
+// it is read, so a large table is never held whole as a parsed tree. Failures come in
+// this order: a body that does not parse, an element that is not an object, then the
+// first failure of `take` (which is not called again after it).
+void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take);
+
 // Decodes and parses a body into the table's objects (exposed for the fuzz target).
 std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &contentType);
 
@@ -34,13 +41,13 @@ std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &content
 template <class Model>
 QCoro::Task<std::vector<Model>> fetchRecords(Endpoint endpoint) {
     HttpResponse response = co_await fetchBody(endpoint);
-    co_return co_await runInBackground([body = std::move(response.body), contentType = std::move(response.contentType)] {
-        const std::vector<Json> objects = parseObjects(body, contentType);
-        std::vector<Model> records;
-        records.reserve(objects.size());
-        for (const Json &object : objects) records.push_back(Model::fromJson(object));
-        return records;
-    });
+    co_return co_await runInBackground(
+        [body = std::move(response.body), contentType = std::move(response.contentType)]() mutable {
+            std::vector<Model> records;
+            forEachObject(std::move(body), contentType,
+                          [&records](const Json &object) { records.push_back(Model::fromJson(object)); });
+            return records;
+        });
 }
 
 }  // namespace api_client

@@ -22,17 +22,24 @@ std::string insertStatement(const std::string &table, ConflictPolicy policy, con
 
 }  // namespace
 
-QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy, std::vector<Json> rows) {
+QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy, RowSource rows) {
     auto database = co_await databaseHelper.database();
-    if (rows.empty()) co_return;
+    if (rows.count == 0) co_return;
     co_await database->transaction<void>([table, policy, rows = std::move(rows)](SqliteConnection &connection) {
         // Every row of one table has the same keys in the same order: one statement serves all.
-        const std::string sql = insertStatement(table, policy, rows.front());
+        std::string sql;
+        std::size_t columns = 0;
         std::vector<Json> values;
-        for (const Json &row : rows) {
-            if (row.size() != rows.front().size()) throw Exception("a record of " + table + " has other columns");
+        for (std::size_t i = 0; i < rows.count; ++i) {
+            Json row = rows.rowAt(i);
+            if (i == 0) {
+                sql = insertStatement(table, policy, row);
+                columns = row.size();
+            } else if (row.size() != columns) {
+                throw Exception("a record of " + table + " has other columns");
+            }
             values.clear();
-            for (const auto &[key, value] : row.items()) values.push_back(value);
+            for (Json &value : row) values.push_back(std::move(value));
             connection.execute(sql, values);
         }
     });

@@ -6,20 +6,34 @@
 
 class DatabaseHelper;
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 enum class ConflictPolicy { replace, ignore };
 
+// The rows of one write: `count` of them, the i-th made by `rowAt(i)`.
+struct RowSource {
+    std::size_t count;
+    std::function<Json(std::size_t)> rowAt;
+};
+
 // Writes every row (a record's toJson map) into `table` in one transaction, with one
 // prepared statement reused for all rows; the first failing row rolls all of them back.
-QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy, std::vector<Json> rows);
+// Each row is made on the database's worker just before it is written: the window's
+// thread converts nothing, and a table is never held a second time as rows.
+QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy, RowSource rows);
 
-// The toJson map of every record, in order.
+// Writes the toJson map of every record, in order, each first passed through `adjust`.
 template <class Model>
-std::vector<Json> rowsOf(const std::vector<Model> &records) {
-    std::vector<Json> rows;
-    rows.reserve(records.size());
-    for (const Model &record : records) rows.push_back(record.toJson());
-    return rows;
+QCoro::Task<> insertRecords(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy,
+                            std::vector<Model> records, void (*adjust)(Json &row) = nullptr) {
+    auto shared = std::make_shared<const std::vector<Model>>(std::move(records));
+    return insertRows(databaseHelper, std::move(table), policy, {shared->size(), [shared, adjust](std::size_t i) {
+                          Json row = (*shared)[i].toJson();
+                          if (adjust) adjust(row);
+                          return row;
+                      }});
 }

@@ -33,7 +33,7 @@ ClassListDao::ClassListDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
 QCoro::Task<> ClassListDao::insertClassList(std::vector<ClassListModel> records) {
     try {
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("Failed to insert Class List: ", e);
     }

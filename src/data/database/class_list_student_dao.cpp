@@ -30,7 +30,7 @@ ClassListStudentsDao &ClassListStudentsDao::instance() {
 ClassListStudentsDao::ClassListStudentsDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
 QCoro::Task<> ClassListStudentsDao::insertClassListStudents(std::vector<ClassListStudentModel> records) {
-    co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+    co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
 }
 
 QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> ClassListStudentsDao::getStudentClassList(

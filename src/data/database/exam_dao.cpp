@@ -94,7 +94,7 @@ QCoro::Task<> ExamDao::insertExams(std::vector<ExamModel> records, std::function
         });
         for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = hashes[i];
 
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::ignore, rowsOf(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::ignore, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

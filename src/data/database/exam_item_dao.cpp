@@ -30,11 +30,10 @@ ExamItemDao &ExamItemDao::instance() {
 ExamItemDao::ExamItemDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
 QCoro::Task<> ExamItemDao::insertExamItems(std::vector<ExamItemModel> records) {
-    // The answer column is never stored: answers live in responses_log.
-    std::vector<Json> rows = rowsOf(records);
-    for (Json &row : rows) row.erase("response");
     try {
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(rows));
+        // The answer column is never stored: answers live in responses_log.
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records),
+                               [](Json &row) { row.erase("response"); });
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

@@ -16,7 +16,7 @@ SchoolPeriodDao::SchoolPeriodDao() : databaseHelper_(DatabaseHelper::instance())
 
 QCoro::Task<> SchoolPeriodDao::insertSchoolPeriods(std::vector<SchoolPeriodModel> records) {
     try {
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

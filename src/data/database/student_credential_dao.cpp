@@ -35,7 +35,7 @@ StudentCredentialDao::StudentCredentialDao() : databaseHelper_(DatabaseHelper::i
 
 QCoro::Task<> StudentCredentialDao::insertStudentCredentials(std::vector<StudentCredentialModel> records) {
     try {
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

@@ -34,7 +34,7 @@ StudentDao::StudentDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
 QCoro::Task<> StudentDao::insertStudents(std::vector<StudentModel> records) {
     try {
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("Failed to insert Students: ", e);
     }

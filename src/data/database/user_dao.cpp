@@ -32,7 +32,7 @@ UserDao::UserDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
 QCoro::Task<> UserDao::insertUsers(std::vector<UserModel> records) {
     try {
-        co_await insertRows(databaseHelper_, schema.table, ConflictPolicy::replace, rowsOf(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }
