@@ -63,7 +63,9 @@ std::variant<Settings, std::string> &currentSettings() {
 }  // namespace
 
 std::variant<Settings, std::string> Settings::parse(const std::string &text) {
-    auto read = readSections(text);
+    // Editors on Windows start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    auto read = readSections(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text);
     if (auto *error = std::get_if<std::string>(&read)) return "marevo.ini: " + *error;
     const Sections &sections = std::get<Sections>(read);
 

@@ -41,6 +41,12 @@ TEST(Settings, OptionalKeysTakeTheirDefaults) {
     EXPECT_EQ(s.bcryptCost, 10);
 }
 
+TEST(Settings, AFileSavedWithAByteOrderMarkReads) {
+    const auto parsed = Settings::parse("\xEF\xBB\xBF[server]\nbase_url=https://a.example\napi_key=k\n");
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<Settings>(parsed).baseUrl, "https://a.example");
+}
+
 TEST(Settings, BadFilesGiveAMessageThatNamesTheProblemButNeverTheKey) {
     struct Case {
         const char *text;

@@ -115,10 +115,10 @@ std::vector<BadAnswer> badAnswers() {
          items + "FormatException: number overflow while parsing a value"},
         {"RequiredNumberGivenAsWord", studentsPath, answering("[" + newStudent + R"(,{"id":"seven","user_id":2}])"),
          students + "FormatException: 'id' is not an integer: \"seven\""},
-        // The dialog shows the start of an overlong message, not a megabyte of it.
+        // The message names the start of an overlong value, not a megabyte of it.
         {"RequiredNumberGivenAsAMegabyteWord", studentsPath,
          answering("[" + newStudent + R"(,{"id":")" + std::string(mib, 'x') + R"(","user_id":2}])"),
-         (students + "FormatException: 'id' is not an integer: \"" + std::string(600, 'x')).substr(0, 600) + "…"},
+         students + "FormatException: 'id' is not an integer: \"" + std::string(39, 'x') + "..."},
         {"RequiredNumberNull", studentsPath, answering("[" + newStudent + R"(,{"id":901,"user_id":null}])"),
          students + "FormatException: 'user_id' is null"},
         {"TextGivenAsNumber", itemsPath, answering(itemsWith(R"({"id":902,"description":42})")),

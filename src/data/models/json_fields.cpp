@@ -10,6 +10,15 @@ namespace {
 
 std::string quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
 
+// The offending value, shortened: a server may send megabytes where a number belongs.
+// Written as ASCII so that the cut never splits a character.
+std::string shown(const Json &value) {
+    constexpr std::size_t maxShown = 40;
+    std::string text = value.dump(-1, ' ', true, Json::error_handler_t::replace);
+    if (text.size() > maxShown) text.replace(maxShown, std::string::npos, "...");
+    return text;
+}
+
 // The field's value, or nullptr when the key is missing. Reading fields from
 // anything but an object is a caller's type mistake, reported as such.
 const Json *lookup(const Json &object, std::string_view key) {
@@ -36,7 +45,7 @@ std::int64_t strictInteger(const Json *value, std::string_view key) {
     if (value == nullptr) throw FormatError(quoted(key) + " is missing");
     if (value->is_null()) throw FormatError(quoted(key) + " is null");
     if (const auto parsed = parseInteger(*value)) return *parsed;
-    throw FormatError(quoted(key) + " is not an integer: " + value->dump());
+    throw FormatError(quoted(key) + " is not an integer: " + shown(*value));
 }
 
 } // namespace
