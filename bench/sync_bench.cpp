@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace {
 
 struct Options {
@@ -199,6 +201,9 @@ int measureAll(const Options &options) {
 
 int main(int argc, char **argv) {
     if (argc == 4 && std::strcmp(argv[1], "--serve") == 0) return SchoolServerProcess::serve(std::atof(argv[2]), argv[3]);
+    // As marevo's own start does, so that its code runs under the same allocator settings.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
     try {
         return measureAll(parseOptions(QApplication::arguments()));

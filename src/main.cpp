@@ -18,12 +18,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 namespace {
 // Answers that were asked to be stored get this long to reach the disk after the window closes.
 constexpr int pendingWritesTimeoutMs = 5000;
 }
 
 int main(int argc, char *argv[]) {
+    // Allocator settings, before any thread starts. A large school's tables pass through
+    // several threads during the synchronisation: two arenas rather than one per thread,
+    // each keeping its own peak; and blocks of a megabyte or more (bodies, tables) mapped
+    // on their own, so that they go back to the system as soon as they are freed.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Marevo");
     QApplication::setApplicationVersion(MAREVO_VERSION);
@@ -43,13 +51,8 @@ int main(int argc, char *argv[]) {
 
     // The working directory is the installation's profile: settings and database live there.
     Settings::setCurrent(Settings::load(QDir::current().absoluteFilePath(Settings::fileName).toStdString()));
-    if (const auto *settings = std::get_if<Settings>(&Settings::current())) {
-        if (const std::string problem = MyHttpOverrides::install(settings->caFile); !problem.empty()) {
-            printDiagnostic(problem);
-        }
-    } else {
-        MyHttpOverrides::install({});
-    }
+    const auto *settings = std::get_if<Settings>(&Settings::current());
+    MyHttpOverrides::install(settings ? settings->caFile : std::string());
 
     try {
         SqliteConnection::checkEngine();

@@ -1,6 +1,7 @@
 #include "platform/http_client.h"
 
 #include "platform/http_exchange.h"
+#include "platform/http_overrides.h"
 
 #include <QCoroSignal>
 
@@ -24,6 +25,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QString url, Heade
     if (method == "POST") request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     request += "\r\n" + body;
 
+    co_await MyHttpOverrides::ready();
     HttpExchange exchange(std::move(request), target, method != "HEAD", timeoutMs_, maxBodyBytes_);
     exchange.start();
     co_await qCoro(&exchange, &HttpExchange::finished);

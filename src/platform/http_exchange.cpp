@@ -4,11 +4,17 @@
 
 #include <QSslError>
 
+#include <algorithm>
+
 namespace {
 
 // More than any answer's headers, or a chunk's size line, need: a server that sends
 // more without ending them is refused rather than buffered without bound.
 constexpr qsizetype maxFramingBytes = 64 * 1024;
+
+// What the socket takes in and decrypts before the body reads it: a large body arrives in
+// pieces this size, each handled in well under a frame of the window's thread.
+constexpr qint64 socketReadBufferBytes = 256 * 1024;
 
 }  // namespace
 
@@ -40,6 +46,7 @@ HttpExchange::Target HttpExchange::parse(const QString &url) {
 
 HttpExchange::HttpExchange(QByteArray request, Target target, bool expectBody, int timeoutMs, qint64 maxBodyBytes)
     : request_(std::move(request)), target_(std::move(target)), expectBody_(expectBody), maxBodyBytes_(maxBodyBytes) {
+    socket_.setReadBufferSize(socketReadBufferBytes);
     deadline_.setSingleShot(true);
     deadline_.setInterval(timeoutMs);
     connect(&deadline_, &QTimer::timeout, this, [this, timeoutMs] {
@@ -82,7 +89,10 @@ void HttpExchange::succeed() {
 }
 
 void HttpExchange::onReadyRead() {
-    buffer_ += socket_.readAll();
+    // Once the head is read, a body that is not chunked goes straight from the socket into
+    // place: a large table is not copied through a buffer on the window's thread.
+    const bool streamingBody = headParsed_ && (mode_ == BodyMode::length || mode_ == BodyMode::untilClose);
+    if (!streamingBody) buffer_ += socket_.readAll();
     if (!headParsed_ && !parseHead()) return;
     switch (mode_) {
     case BodyMode::none:
@@ -91,6 +101,7 @@ void HttpExchange::onReadyRead() {
     case BodyMode::length:
         body_ += buffer_;
         buffer_.clear();
+        readIntoBody(contentLength_);
         if (body_.size() >= contentLength_) {
             body_.truncate(contentLength_);
             succeed();
@@ -102,9 +113,20 @@ void HttpExchange::onReadyRead() {
     case BodyMode::untilClose:
         body_ += buffer_;
         buffer_.clear();
+        readIntoBody(maxBodyBytes_ + 1);
         if (body_.size() > maxBodyBytes_) fail("the answer is larger than " + std::to_string(maxBodyBytes_) + " bytes");
         return;
     }
+}
+
+// Appends what the socket holds to the body, up to `limit` bytes of body in all.
+void HttpExchange::readIntoBody(qint64 limit) {
+    const qint64 wanted = std::min(socket_.bytesAvailable(), limit - body_.size());
+    if (wanted <= 0) return;
+    const qsizetype start = body_.size();
+    body_.resize(start + wanted);
+    const qint64 read = socket_.read(body_.data() + start, wanted);
+    body_.resize(start + std::max<qint64>(read, 0));
 }
 
 void HttpExchange::onDisconnected() {

@@ -39,6 +39,7 @@ private:
     void succeed();
     bool parseHead();
     bool parseChunks();
+    void readIntoBody(qint64 limit);
 
     QSslSocket socket_;
     QTimer deadline_;

@@ -1,21 +1,64 @@
 #include "platform/http_overrides.h"
 
+#include "platform/diagnostics.h"
+
+#include <QCoroFuture>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
 
-std::string MyHttpOverrides::install(const std::string &caFile) {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates());
-    std::string problem;
-    if (!caFile.empty()) {
-        const auto authorities = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
-        if (authorities.isEmpty()) {
-            problem = "no certificate could be read from ca_file " + caFile;
-        } else {
-            configuration.addCaCertificates(authorities);
+#include <memory>
+
+namespace {
+
+struct Authorities {
+    QList<QSslCertificate> certificates;
+    std::string problem;  // what went wrong reading the school's file, if anything
+};
+
+// One install's authorities, until the first request after it puts them in place.
+struct PendingConfiguration {
+    QFuture<Authorities> authorities;
+    bool applied = false;
+};
+
+// Touched only from the thread that makes requests (the user-interface thread).
+std::shared_ptr<PendingConfiguration> &pending() {
+    static std::shared_ptr<PendingConfiguration> current;
+    return current;
+}
+
+}  // namespace
+
+void MyHttpOverrides::install(const std::string &caFile) {
+    auto configuration = std::make_shared<PendingConfiguration>();
+    configuration->authorities = QtConcurrent::run([caFile] {
+        Authorities loaded{QSslConfiguration::systemCaCertificates(), {}};
+        if (!caFile.empty()) {
+            const auto school = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
+            if (school.isEmpty()) loaded.problem = "no certificate could be read from ca_file " + caFile;
+            loaded.certificates += school;
         }
+        return loaded;
+    });
+    pending() = std::move(configuration);
+}
+
+QCoro::Task<> MyHttpOverrides::ready() {
+    for (;;) {
+        const std::shared_ptr<PendingConfiguration> configuration = pending();
+        if (!configuration || configuration->applied) co_return;
+        const Authorities loaded = co_await configuration->authorities;
+        if (configuration != pending()) continue;  // a newer install replaced it meanwhile
+        // Another request may have put it in place while this one waited.
+        if (!configuration->applied) {
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            tls.setCaCertificates(loaded.certificates);
+            QSslConfiguration::setDefaultConfiguration(tls);
+            configuration->applied = true;
+            if (!loaded.problem.empty()) printDiagnostic(loaded.problem);
+        }
+        co_return;
     }
-    QSslConfiguration::setDefaultConfiguration(configuration);
-    return problem;
 }

@@ -161,24 +161,40 @@ void SqliteConnection::fail(std::string_view what) const {
                     plainReason(code) + ") while running: " + std::string(what));
 }
 
-sqlite3_stmt *SqliteConnection::prepare(std::string_view sql, const std::vector<Json> &args) {
-    std::string key(sql);
-    auto it = statements_.find(key);
+sqlite3_stmt *SqliteConnection::cached(std::string_view sql) {
+    auto it = statements_.find(sql);
     if (it == statements_.end()) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+        if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                                nullptr) != SQLITE_OK) {
             fail(sql);
         }
-        it = statements_.emplace(std::move(key), stmt).first;
+        it = statements_.emplace(std::string(sql), stmt).first;
     }
-    sqlite3_stmt *stmt = it->second;
-    if (static_cast<int>(args.size()) != sqlite3_bind_parameter_count(stmt)) {
-        throw Exception("DatabaseException: " + std::to_string(args.size()) + " values given for " +
+    return it->second;
+}
+
+void SqliteConnection::checkValueCount(sqlite3_stmt *stmt, std::size_t count, std::string_view sql) {
+    if (static_cast<int>(count) != sqlite3_bind_parameter_count(stmt)) {
+        throw Exception("DatabaseException: " + std::to_string(count) + " values given for " +
                         std::to_string(sqlite3_bind_parameter_count(stmt)) + " placeholders in: " + std::string(sql));
     }
+}
+
+sqlite3_stmt *SqliteConnection::prepare(std::string_view sql, const std::vector<Json> &args) {
+    sqlite3_stmt *stmt = cached(sql);
+    checkValueCount(stmt, args.size(), sql);
     for (std::size_t i = 0; i < args.size(); ++i) bindValue(stmt, static_cast<int>(i) + 1, args[i]);
     return stmt;
+}
+
+std::int64_t SqliteConnection::run(sqlite3_stmt *stmt, std::string_view sql) {
+    StatementReset reset{stmt};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(sql);
+    return sqlite3_changes64(db_);
 }
 
 std::vector<Json> SqliteConnection::query(std::string_view sql, const std::vector<Json> &args) {
@@ -198,13 +214,19 @@ std::vector<Json> SqliteConnection::query(std::string_view sql, const std::vecto
 }
 
 std::int64_t SqliteConnection::execute(std::string_view sql, const std::vector<Json> &args) {
-    sqlite3_stmt *stmt = prepare(sql, args);
-    StatementReset reset{stmt};
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) fail(sql);
-    return sqlite3_changes64(db_);
+    return run(prepare(sql, args), sql);
+}
+
+SqliteConnection::Statement SqliteConnection::statement(std::string sql) {
+    sqlite3_stmt *stmt = cached(sql);
+    return Statement(*this, stmt, std::move(sql));
+}
+
+std::int64_t SqliteConnection::Statement::execute(const Json &values) {
+    connection_.checkValueCount(stmt_, values.size(), sql_);
+    int index = 0;
+    for (const Json &value : values) bindValue(stmt_, ++index, value);
+    return connection_.run(stmt_, sql_);
 }
 
 int SqliteConnection::userVersion() {

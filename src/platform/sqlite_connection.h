@@ -30,6 +30,24 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
+    // One cached statement, for running many times with other values (the rows of a table).
+    // Valid as long as its connection.
+    class Statement {
+    public:
+        // Binds `values` (the items of a list, or the values of an object, in order) and
+        // runs the statement; returns the number of rows it changed.
+        std::int64_t execute(const Json &values);
+
+    private:
+        friend class SqliteConnection;
+        Statement(SqliteConnection &connection, sqlite3_stmt *stmt, std::string sql)
+            : connection_(connection), stmt_(stmt), sql_(std::move(sql)) {}
+        SqliteConnection &connection_;
+        sqlite3_stmt *stmt_;
+        std::string sql_;
+    };
+    Statement statement(std::string sql);
+
     // Rows as objects keyed by column name, so a model's fromJson reads them directly.
     std::vector<Json> query(std::string_view sql, const std::vector<Json> &args = {});
     // Returns the number of rows the statement changed.
@@ -65,12 +83,20 @@ public:
 
 private:
     explicit SqliteConnection(sqlite3 *db);
+    sqlite3_stmt *cached(std::string_view sql);
+    static void checkValueCount(sqlite3_stmt *stmt, std::size_t count, std::string_view sql);
     sqlite3_stmt *prepare(std::string_view sql, const std::vector<Json> &args);
+    std::int64_t run(sqlite3_stmt *stmt, std::string_view sql);
     void begin(bool exclusive);
     void commit();
     void rollback() noexcept;
     [[noreturn]] void fail(std::string_view what) const;
 
     sqlite3 *db_;
-    std::unordered_map<std::string, sqlite3_stmt *> statements_;
+    // Looked up by any string-like text, so that finding a statement copies nothing.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, sqlite3_stmt *, TextHash, std::equal_to<>> statements_;
 };

@@ -4,6 +4,9 @@
 
 #include <QList>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 QByteArray charsetOf(const QByteArray &contentType) {
@@ -53,9 +56,9 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes) {
     return -1;
 }
 
-std::string latin1ToUtf8(const QByteArray &bytes) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(bytes.size()));
+QByteArray latin1ToUtf8(const QByteArray &bytes) {
+    QByteArray text;
+    text.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
@@ -70,21 +73,21 @@ std::string latin1ToUtf8(const QByteArray &bytes) {
 
 }  // namespace
 
-std::string decodeBody(const QByteArray &body, const QByteArray &contentType) {
+QByteArray decodeBody(QByteArray body, const QByteArray &contentType) {
     const QByteArray charset = charsetOf(contentType);
     if (charset == "utf-8" || charset == "utf8") {
         if (const qsizetype at = firstInvalidUtf8(body); at >= 0) {
             throw FormatError("Invalid UTF-8 byte (at offset " + std::to_string(at) + ")");
         }
-        return body.toStdString();
+        return body;
     }
     if (charset == "us-ascii" || charset == "ascii") {
         for (qsizetype i = 0; i < body.size(); ++i) {
-            if (static_cast<unsigned char>(body[i]) >= 0x80) {
+            if (static_cast<unsigned char>(body.at(i)) >= 0x80) {
                 throw FormatError("Invalid US-ASCII byte (at offset " + std::to_string(i) + ")");
             }
         }
-        return body.toStdString();
+        return body;
     }
     return latin1ToUtf8(body);
 }

@@ -6,8 +6,6 @@
 
 #include <QThreadPool>
 
-#include <malloc.h>
-
 namespace {
 
 // What the dialog can show and a reader take in; a server that sent megabytes where a
@@ -22,14 +20,14 @@ std::string shownFailure(const std::exception &e) {
     return message.substr(0, cut) + "…";
 }
 
-// The records a step returns are freed off the window's thread (freeing a large
-// school's table takes longer than a frame), and the memory the step used goes back to
-// the system rather than stay with the process for the rest of the day.
+// The records a step returns are freed off the window's thread: freeing a large
+// school's table takes longer than a frame. (Their large blocks go straight back to the
+// system, see the allocator settings at start; trimming the heaps instead would hold
+// the window thread's allocator for as long as the trim takes.)
 template <class Records>
 void releaseInBackground(Records records) {
     QThreadPool::globalInstance()->start([records = std::move(records)]() mutable {
-        { [[maybe_unused]] Records released = std::move(records); }
-        malloc_trim(0);
+        [[maybe_unused]] Records released = std::move(records);
     });
 }
 

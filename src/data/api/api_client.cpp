@@ -44,14 +44,13 @@ HttpClient newClient() {
 }
 
 void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take) {
-    const std::string text = decodeBody(body, contentType);
-    body = QByteArray();  // only the decoded text is read from here on
+    const QByteArray text = decodeBody(std::move(body), contentType);
     bool rootIsArray = false;
     std::string firstNonRecord;  // the kind of the first element that is not a record
     std::exception_ptr firstFailure;
     Json parsed;
     try {
-        parsed = Json::parse(text, [&](int depth, Json::parse_event_t event, Json &value) {
+        parsed = Json::parse(text.cbegin(), text.cend(), [&](int depth, Json::parse_event_t event, Json &value) {
             if (depth > maxNestingDepth) throw FormatError("the body is nested too deeply");
             if (depth == 0 && event == Json::parse_event_t::array_start) rootIsArray = true;
             if (!rootIsArray || depth != 1) return true;

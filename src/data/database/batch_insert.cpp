@@ -3,6 +3,8 @@
 #include "data/database/database_helper.h"
 #include "platform/exception.h"
 
+#include <optional>
+
 namespace {
 
 std::string insertStatement(const std::string &table, ConflictPolicy policy, const Json &row) {
@@ -27,20 +29,17 @@ QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, Conf
     if (rows.count == 0) co_return;
     co_await database->transaction<void>([table, policy, rows = std::move(rows)](SqliteConnection &connection) {
         // Every row of one table has the same keys in the same order: one statement serves all.
-        std::string sql;
+        std::optional<SqliteConnection::Statement> insert;
         std::size_t columns = 0;
-        std::vector<Json> values;
         for (std::size_t i = 0; i < rows.count; ++i) {
-            Json row = rows.rowAt(i);
-            if (i == 0) {
-                sql = insertStatement(table, policy, row);
+            const Json row = rows.rowAt(i);
+            if (!insert) {
+                insert.emplace(connection.statement(insertStatement(table, policy, row)));
                 columns = row.size();
             } else if (row.size() != columns) {
                 throw Exception("a record of " + table + " has other columns");
             }
-            values.clear();
-            for (Json &value : row) values.push_back(std::move(value));
-            connection.execute(sql, values);
+            insert->execute(row);
         }
     });
 }
