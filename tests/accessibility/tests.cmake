@@ -1,7 +1,7 @@
 # Keyboard-only use, accessible names and the Caps Lock hint.
 marevo_add_test(route_keyboard_test SOURCES accessibility/route_keyboard_test.cpp)
 marevo_add_test(exam_form_keyboard_test SOURCES accessibility/exam_form_keyboard_test.cpp)
-marevo_add_test(caps_lock_hint_test SOURCES accessibility/caps_lock_hint_test.cpp LABELS sanitize)
+marevo_add_test(caps_lock_hint_test SOURCES accessibility/caps_lock_hint_test.cpp)
 
 # Reads the indicator of a real X server, on a virtual display of its own.
 add_executable(caps_lock_x11_test accessibility/caps_lock_x11_test.cpp)

@@ -8,18 +8,6 @@
 
 namespace {
 
-// What the dialog can show and a reader take in; a server that sent megabytes where a
-// number belongs must not put them all on the screen. Cut on a character boundary.
-constexpr std::size_t maxMessageBytes = 600;
-
-std::string shownFailure(const std::exception &e) {
-    std::string message = "Failed to sync from the api: " + errorText(e);
-    if (message.size() <= maxMessageBytes) return message;
-    std::size_t cut = maxMessageBytes;
-    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
-    return message.substr(0, cut) + "…";
-}
-
 // The records a step returns are freed off the window's thread: freeing a large
 // school's table takes longer than a frame. (Their large blocks go straight back to the
 // system, see the allocator settings at start; trimming the heaps instead would hold
@@ -40,7 +28,7 @@ QCoro::Task<> ApiBloc::handle(ApiEvent) {
         co_await synchronise();
         emit(SyncedApiToLocalState{});
     } catch (const std::exception &e) {
-        emit(SyncApiToLocalFailedState{shownFailure(e)});
+        emit(SyncApiToLocalFailedState{"Failed to sync from the api: " + errorText(e)});
     }
 }
 
