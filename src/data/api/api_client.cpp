@@ -84,12 +84,6 @@ void forEachObject(QByteArray body, const QByteArray &contentType, const std::fu
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
-std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &contentType) {
-    std::vector<Json> objects;
-    forEachObject(body, contentType, [&objects](Json &object) { objects.push_back(std::move(object)); });
-    return objects;
-}
-
 QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint) {
     const QString url = urlOf(endpoint);
     auto headers = keyHeader();

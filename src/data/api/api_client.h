@@ -32,9 +32,6 @@ QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint);
 // first failure of `take` (which is not called again after it).
 void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take);
 
-// Decodes and parses a body into the table's objects (exposed for the fuzz target).
-std::vector<Json> parseObjects(const QByteArray &body, const QByteArray &contentType);
-
 // Fetches a table and converts each object, in order; the first failure ends the fetch.
 // Decoding, parsing and converting run off the calling thread: a large school's tables
 // take a while, and the window must not wait for them.
