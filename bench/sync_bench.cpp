@@ -9,6 +9,7 @@
 #include "first_frame.h"
 #include "large_school.h"
 #include "peak_memory.h"
+#include "profiler_control.h"
 #include "platform/http_overrides.h"
 #include "school_server_process.h"
 #include "support/coroutine_runner.h"
@@ -147,7 +148,10 @@ int measureAll(const Options &options) {
 
     peak_memory::reset();
     const double residentBeforeMiB = peak_memory::mebibytes("VmRSS");
-    const Phase second = synchronise();
+    const Phase second = [] {
+        ProfiledPhase profiled;
+        return synchronise();
+    }();
     const double secondPeakMiB = peak_memory::mebibytes();
 
     const Phase login = signIn();

@@ -1,10 +1,13 @@
 // A server body on its way into the local database: decoded by its charset, parsed,
 // converted into each table's records and turned back into the rows that get stored.
+// The body is also read by both table parsers on their own: whatever the quick parser
+// accepts, the full parser must read without failure into the same objects.
 //
 // Input: one byte choosing the table, the Content-Type up to the first newline,
 // then the body.
 
 #include "data/api/api_client.h"
+#include "data/api/table_body_parser.h"
 #include "data/models/class_list_model.h"
 #include "data/models/class_list_student_model.h"
 #include "data/models/exam_item_model.h"
@@ -22,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,24 @@ void convertAndStore(const Json &object) {
 }
 
 using Conversion = void (*)(const Json &);
+
+void compareParsers(const QByteArray &body) {
+    QByteArray quickText = body;
+    std::vector<std::string> quick;
+    if (!table_body_parser::forEachObjectQuickly(quickText, {}, [&quick](Json &object) { quick.push_back(object.dump()); }))
+        return;
+    std::vector<std::string> full;
+    try {
+        table_body_parser::forEachObjectFully(body, [&full](Json &object) { full.push_back(object.dump()); });
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "the quick parser accepted a body the full one refuses: %s\n", e.what());
+        std::abort();
+    }
+    if (quick != full) {
+        std::fprintf(stderr, "the two parsers read the same body differently\n");
+        std::abort();
+    }
+}
 
 constexpr Conversion conversions[] = {
     convertAndStore<UserModel>,          convertAndStore<StudentModel>,
@@ -59,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray contentType(rest, static_cast<qsizetype>(typeSize));
     const QByteArray body = newline ? QByteArray(rest + typeSize + 1, static_cast<qsizetype>(restSize - typeSize - 1))
                                     : QByteArray();
+    compareParsers(body);
     // A bad body fails the synchronisation with one of the app's own failures; any
     // other exception escapes and ends the run as a finding.
     try {

@@ -7,9 +7,9 @@ packages=(
   build-essential clang cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qcoro-qt6-dev libx11-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcrypt-dev libsodium-dev
-  libcpp-httplib-dev libssl-dev openssl
+  libcpp-httplib-dev libssl-dev openssl libsimdjson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsimdjson-dev libxcb-damage0-dev  # the benchmark: its JSON floor and its first-frame watch
+  libxcb-damage0-dev  # the benchmark's first-frame watch
   xvfb xauth xdotool x11-utils imagemagick x11-apps  # x11-apps: xwd, quick raw screen dumps
   fonts-dejavu-core
 )

@@ -149,7 +149,8 @@ bool DemoServer::hasApiKey(const httplib::Request &request) const {
 void DemoServer::serveTable(std::string_view table, const httplib::Request &request,
                             httplib::Response &response) const {
     if (!hasApiKey(request)) return answerError(response, 401, "missing or wrong x-api-key");
-    answerJson(response, 200, tables_.get(table));
+    response.status = 200;
+    response.set_content(*tables_.body(table), kJsonContentType);
 }
 
 void DemoServer::acceptSubmission(const httplib::Request &request, httplib::Response &response) {

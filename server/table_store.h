@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace marevo::demo {
 using SchoolTables = std::map<std::string, nlohmann::ordered_json, std::less<>>;
 
 // The published tables, readable by request threads while a test replaces them.
+// Each table's answer is serialised once, when the table is set: a large school's
+// table takes a few hundred milliseconds to copy and serialise, which every request
+// would otherwise wait for.
 class TableStore {
 public:
     explicit TableStore(SchoolTables tables);
@@ -24,9 +28,17 @@ public:
 
     nlohmann::ordered_json get(std::string_view table) const;
 
+    // The table's body as served: its rows in JSON text ("[]" for a table never set).
+    std::shared_ptr<const std::string> body(std::string_view table) const;
+
 private:
+    struct Published {
+        nlohmann::ordered_json rows;
+        std::shared_ptr<const std::string> body;
+    };
+
     mutable std::mutex mutex_;
-    SchoolTables tables_;
+    std::map<std::string, Published, std::less<>> tables_;
 };
 
 }  // namespace marevo::demo

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Room after a body of known length for a parser that reads a few bytes past the end
+// (the table parser's quick path), so that it can read the body where it lies.
+constexpr qint64 bodySlack = 64;
+
 // More than any answer's headers, or a chunk's size line, need: a server that sends
 // more without ending them is refused rather than buffered without bound.
 constexpr qsizetype maxFramingBytes = 64 * 1024;
@@ -184,7 +188,7 @@ bool HttpExchange::parseHead() {
             fail("the answer is larger than " + std::to_string(maxBodyBytes_) + " bytes");
             return false;
         }
-        body_.reserve(contentLength_);
+        body_.reserve(contentLength_ + bodySlack);
     } else {
         mode_ = BodyMode::untilClose;
     }

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,11 +27,12 @@ HttpClient newClient();
 // Fetches a whole table's body: status 200 only, else the endpoint's failure message.
 QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint);
 
-// Decodes and parses a body, handing each of the table's objects to `take` as soon as
-// it is read, so a large table is never held whole as a parsed tree. Failures come in
-// this order: a body that does not parse, an element that is not an object, then the
-// first failure of `take` (which is not called again after it).
-void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take);
+// Decodes and parses a body, handing each of the table's objects to `take`; `expect`
+// is told their number first when the parser knows it. Failures come in this order: a
+// body that does not parse, an element that is not an object, then the first failure
+// of `take` (which is not called again after it).
+void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take,
+                   const std::function<void(std::size_t)> &expect = {});
 
 // Fetches a table and converts each object, in order; the first failure ends the fetch.
 // Decoding, parsing and converting run off the calling thread: a large school's tables
@@ -41,8 +43,10 @@ QCoro::Task<std::vector<Model>> fetchRecords(Endpoint endpoint) {
     co_return co_await runInBackground(
         [body = std::move(response.body), contentType = std::move(response.contentType)]() mutable {
             std::vector<Model> records;
-            forEachObject(std::move(body), contentType,
-                          [&records](const Json &object) { records.push_back(Model::fromJson(object)); });
+            forEachObject(
+                std::move(body), contentType,
+                [&records](const Json &object) { records.push_back(Model::fromJson(object)); },
+                [&records](std::size_t count) { records.reserve(count); });
             return records;
         });
 }

@@ -8,7 +8,6 @@ class DatabaseHelper;
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +26,13 @@ struct RowSource {
 QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy, RowSource rows);
 
 // Writes the toJson map of every record, in order, each first passed through `adjust`.
+// The records are read in place while the write runs: the caller awaits the write
+// before its list goes (a large school's table is not copied to be stored).
 template <class Model>
 QCoro::Task<> insertRecords(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy,
-                            std::vector<Model> records, void (*adjust)(Json &row) = nullptr) {
-    auto shared = std::make_shared<const std::vector<Model>>(std::move(records));
-    return insertRows(databaseHelper, std::move(table), policy, {shared->size(), [shared, adjust](std::size_t i) {
-                          Json row = (*shared)[i].toJson();
+                            const std::vector<Model> &records, void (*adjust)(Json &row) = nullptr) {
+    return insertRows(databaseHelper, std::move(table), policy, {records.size(), [&records, adjust](std::size_t i) {
+                          Json row = records[i].toJson();
                           if (adjust) adjust(row);
                           return row;
                       }});

@@ -19,7 +19,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertClassList(std::vector<ClassListModel> records);
+    QCoro::Task<> insertClassList(const std::vector<ClassListModel> &records);
 
     // The live class with that id; an empty record when there is none or anything fails.
     QCoro::Task<ClassListModel> getClass(std::int64_t id);

@@ -20,7 +20,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertClassListStudents(std::vector<ClassListStudentModel> records);
+    QCoro::Task<> insertClassListStudents(const std::vector<ClassListStudentModel> &records);
 
     // The student's live memberships in ascending class order, each with its class
     // filled; absent when anything fails (written to the diagnostic output).

@@ -9,6 +9,8 @@
 #include "platform/diagnostics.h"
 #include "platform/sqlite_connection.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -67,16 +69,19 @@ void ExamDao::addReopenPassword(SqliteConnection &connection) const {
                        "          ALTER TABLE exams\n          ADD COLUMN reopen_password TEXT;\n        ");
 }
 
-QCoro::Task<> ExamDao::insertExams(std::vector<ExamModel> records, std::function<void(int, int)> progress) {
+QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records, std::function<void(int, int)> progress) {
     try {
         auto database = co_await databaseHelper_.database();
         std::set<std::int64_t> stored;
         for (const Json &row : co_await database->query("SELECT id FROM exams")) stored.insert(row["id"].get<std::int64_t>());
 
-        // The passwords of exams seen for the first time, hashed together on every core.
+        // Only exams seen for the first time are written (a stored exam stays as it is);
+        // their passwords are hashed together on every core.
+        std::vector<ExamModel> fresh;
+        std::copy_if(records.begin(), records.end(), std::back_inserter(fresh),
+                     [&stored](const ExamModel &exam) { return !stored.contains(exam.id); });
         std::vector<std::optional<std::string> *> fields;
-        for (ExamModel &exam : records) {
-            if (stored.contains(exam.id)) continue;
+        for (ExamModel &exam : fresh) {
             for (auto *field : {&exam.exam_password, &exam.reopen_password, &exam.extension_password}) {
                 if (field->has_value()) fields.push_back(field);
             }
@@ -94,7 +99,7 @@ QCoro::Task<> ExamDao::insertExams(std::vector<ExamModel> records, std::function
         });
         for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = hashes[i];
 
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::ignore, std::move(records));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::ignore, fresh);
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

@@ -29,7 +29,7 @@ public:
     // Stores the exams the server sent; an exam already stored is left as it is.
     // A new exam's passwords are stored as bcrypt hashes, never as sent.
     // `progress(hashed, total)` follows the hashing.
-    QCoro::Task<> insertExams(std::vector<ExamModel> records,
+    QCoro::Task<> insertExams(const std::vector<ExamModel> &records,
                               std::function<void(int hashed, int total)> progress = {});
 
     // The class's live exams, each with its items (with the student's answers) and its

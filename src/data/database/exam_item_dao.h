@@ -19,7 +19,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertExamItems(std::vector<ExamItemModel> records);
+    QCoro::Task<> insertExamItems(const std::vector<ExamItemModel> &records);
 
     // The exam's live items, in the database's order.
     QCoro::Task<std::vector<ExamItemModel>> getExamsItems(std::int64_t examId);

@@ -18,7 +18,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertSchoolPeriods(std::vector<SchoolPeriodModel> records);
+    QCoro::Task<> insertSchoolPeriods(const std::vector<SchoolPeriodModel> &records);
 
 private:
     SchoolPeriodDao();

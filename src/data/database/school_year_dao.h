@@ -18,7 +18,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertSchoolYears(std::vector<SchoolYearModel> records);
+    QCoro::Task<> insertSchoolYears(const std::vector<SchoolYearModel> &records);
 
 private:
     SchoolYearDao();

@@ -18,7 +18,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertStudentCredentials(std::vector<StudentCredentialModel> records);
+    QCoro::Task<> insertStudentCredentials(const std::vector<StudentCredentialModel> &records);
 
 private:
     StudentCredentialDao();

@@ -19,7 +19,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertStudents(std::vector<StudentModel> records);
+    QCoro::Task<> insertStudents(const std::vector<StudentModel> &records);
 
     // The user's student that is not deleted; throws Exception naming the user's id
     // when there is none or the row does not convert.

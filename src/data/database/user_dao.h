@@ -18,7 +18,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertUsers(std::vector<UserModel> records);
+    QCoro::Task<> insertUsers(const std::vector<UserModel> &records);
 
 private:
     UserDao();

@@ -11,7 +11,7 @@ public:
     QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally() {
         return fetchAndStore<ClassListModel>(
             "Failed to fetch class list: ", [this] { return classListApi_.fetchClassList(); },
-            [this](std::vector<ClassListModel> records) { return classListDao_.insertClassList(std::move(records)); });
+            [this](const std::vector<ClassListModel> &records) { return classListDao_.insertClassList(records); });
     }
 
 private:

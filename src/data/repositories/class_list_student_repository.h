@@ -15,8 +15,8 @@ public:
     QCoro::Task<std::vector<ClassListStudentModel>> fetchAndStoreClassListStudentsLocally() {
         return fetchAndStore<ClassListStudentModel>(
             "Failed to fetch class list students: ", [this] { return classListStudentApi_.fetchClassListStudents(); },
-            [this](std::vector<ClassListStudentModel> records) {
-                return classListStudentsDao_.insertClassListStudents(std::move(records));
+            [this](const std::vector<ClassListStudentModel> &records) {
+                return classListStudentsDao_.insertClassListStudents(records);
             });
     }
 

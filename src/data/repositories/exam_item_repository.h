@@ -14,7 +14,7 @@ public:
     QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally() {
         return fetchAndStore<ExamItemModel>(
             "Failed to fetch exam items: ", [this] { return examItemsApi_.fetchExamItems(); },
-            [this](std::vector<ExamItemModel> records) { return examItemDao_.insertExamItems(std::move(records)); });
+            [this](const std::vector<ExamItemModel> &records) { return examItemDao_.insertExamItems(records); });
     }
 
     // Stores the answers as they are now; false on any failure (never raises).

@@ -14,7 +14,7 @@ public:
     QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally(std::function<void(int, int)> progress = {}) {
         return fetchAndStore<ExamModel>(
             "Failed to fetch exams: ", [this] { return examsApi_.fetchExams(); },
-            [this, progress](std::vector<ExamModel> records) { return examDao_.insertExams(std::move(records), progress); });
+            [this, progress](const std::vector<ExamModel> &records) { return examDao_.insertExams(records, progress); });
     }
 
     // The class's exams for the student; raises "Failed to get exams: " + the reason.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/background.h"
 #include "platform/exception.h"
 
 #include <QCoroTask>
@@ -14,9 +13,8 @@ template <class Model, class Fetch, class Store>
 QCoro::Task<std::vector<Model>> fetchAndStore(std::string prefix, Fetch fetch, Store store) {
     try {
         std::vector<Model> records = co_await fetch();
-        // The store gets a copy of its own, made off the window's thread: copying a
-        // large school's table takes longer than a frame.
-        co_await store(co_await runInBackground([&records] { return records; }));
+        // The store reads the list in place, which lives here until the store is done.
+        co_await store(records);
         co_return records;
     } catch (const std::exception &e) {
         throw Exception::wrap(prefix, e);

@@ -11,7 +11,7 @@ public:
     QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally() {
         return fetchAndStore<SchoolPeriodModel>(
             "Failed to fetch school periods: ", [this] { return schoolPeriodApi_.fetchSchoolPeriods(); },
-            [this](std::vector<SchoolPeriodModel> records) { return schoolPeriodDao_.insertSchoolPeriods(std::move(records)); });
+            [this](const std::vector<SchoolPeriodModel> &records) { return schoolPeriodDao_.insertSchoolPeriods(records); });
     }
 
 private:

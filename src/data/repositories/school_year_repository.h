@@ -11,7 +11,7 @@ public:
     QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally() {
         return fetchAndStore<SchoolYearModel>(
             "Failed to fetch school years: ", [this] { return schoolYearApi_.fetchSchoolYear(); },
-            [this](std::vector<SchoolYearModel> records) { return schoolYearDao_.insertSchoolYears(std::move(records)); });
+            [this](const std::vector<SchoolYearModel> &records) { return schoolYearDao_.insertSchoolYears(records); });
     }
 
 private:

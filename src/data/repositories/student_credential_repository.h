@@ -11,7 +11,7 @@ public:
     QCoro::Task<std::vector<StudentCredentialModel>> fetchAndStoreStudentCredentialsLocally() {
         return fetchAndStore<StudentCredentialModel>(
             "Failed to fetch student credentials: ", [this] { return studentCredentialApi_.fetchStudentCredentials(); },
-            [this](std::vector<StudentCredentialModel> records) { return studentCredentialDao_.insertStudentCredentials(std::move(records)); });
+            [this](const std::vector<StudentCredentialModel> &records) { return studentCredentialDao_.insertStudentCredentials(records); });
     }
 
 private:

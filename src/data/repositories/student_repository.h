@@ -11,7 +11,7 @@ public:
     QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally() {
         return fetchAndStore<StudentModel>(
             "Failed to fetch students: ", [this] { return studentsApi_.fetchStudents(); },
-            [this](std::vector<StudentModel> records) { return studentDao_.insertStudents(std::move(records)); });
+            [this](const std::vector<StudentModel> &records) { return studentDao_.insertStudents(records); });
     }
 
 private:

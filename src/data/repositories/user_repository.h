@@ -11,7 +11,7 @@ public:
     QCoro::Task<std::vector<UserModel>> fetchAndStoreUsersLocally() {
         return fetchAndStore<UserModel>(
             "Failed to fetch users: ", [this] { return usersApi_.fetchUsers(); },
-            [this](std::vector<UserModel> records) { return userDao_.insertUsers(std::move(records)); });
+            [this](const std::vector<UserModel> &records) { return userDao_.insertUsers(records); });
     }
 
 private:
