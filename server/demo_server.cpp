@@ -150,7 +150,13 @@ void DemoServer::serveTable(std::string_view table, const httplib::Request &requ
                             httplib::Response &response) const {
     if (!hasApiKey(request)) return answerError(response, 401, "missing or wrong x-api-key");
     response.status = 200;
-    response.set_content(*tables_.body(table), kJsonContentType);
+    // Sent from the shared body itself: a large school's table is not copied per request.
+    auto body = tables_.body(table);
+    const std::size_t length = body->size();
+    response.set_content_provider(length, kJsonContentType,
+                                  [body = std::move(body)](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                      return sink.write(body->data() + offset, length);
+                                  });
 }
 
 void DemoServer::acceptSubmission(const httplib::Request &request, httplib::Response &response) {

@@ -1,6 +1,7 @@
 #include "platform/http_exchange.h"
 
 #include "platform/http_client.h"
+#include "platform/memory_pages.h"
 
 #include <QSslError>
 
@@ -189,6 +190,7 @@ bool HttpExchange::parseHead() {
             return false;
         }
         body_.reserve(contentLength_ + bodySlack);
+        preferHugePages(body_.constData(), static_cast<std::size_t>(body_.capacity()));
     } else {
         mode_ = BodyMode::untilClose;
     }

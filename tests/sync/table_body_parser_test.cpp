@@ -73,6 +73,9 @@ TEST(TableBodyParser, TheQuickParserReadsEveryWellFormedTableExactlyAsTheFullOne
         R"([{"id":1,"name":"first","id":2}])",
         " \r\n\t[ {\"id\" : 1} ,\n {\"id\" : 2} ] \n",
         R"([{},{},{}])",
+        // Records of one table whose keys, kinds and lengths change from one to the next.
+        R"([{"id":1,"name":"a name longer than any short string"},{"id":"2","name":null},{"name":"x","id":3},)"
+        R"({"id":4},{"id":5,"name":"b","extra":[1]},{"id":6,"name":"c","extra":{"x":1}},{"id":7,"name":7,"extra":[]}])",
     };
     for (const std::string &body : bodies) {
         SCOPED_TRACE(body);

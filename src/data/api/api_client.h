@@ -3,6 +3,7 @@
 #include "platform/background.h"
 #include "platform/http_client.h"
 #include "platform/json.h"
+#include "platform/memory_pages.h"
 
 #include <QCoroTask>
 
@@ -46,7 +47,10 @@ QCoro::Task<std::vector<Model>> fetchRecords(Endpoint endpoint) {
             forEachObject(
                 std::move(body), contentType,
                 [&records](const Json &object) { records.push_back(Model::fromJson(object)); },
-                [&records](std::size_t count) { records.reserve(count); });
+                [&records](std::size_t count) {
+                    records.reserve(count);
+                    preferHugePages(records.data(), count * sizeof(Model));
+                });
             return records;
         });
 }

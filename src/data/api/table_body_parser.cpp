@@ -58,6 +58,31 @@ Json objectOf(simdjson::dom::object object) {
     return result;
 }
 
+// Reads `record` into `into`, reusing the previous record's keys and texts when the keys
+// come in the same order, as they do in every record of a table: a large table is then
+// read with few allocations.
+void readRecord(simdjson::dom::object record, Json &into) {
+    if (into.is_object()) {
+        auto &fields = into.get_ref<Json::object_t &>();
+        auto field = fields.begin();
+        bool sameKeys = true;
+        for (const auto [key, value] : record) {
+            if (field == fields.end() || field->first != key) {
+                sameKeys = false;
+                break;
+            }
+            if (field->second.is_string() && value.is_string()) {
+                field->second.get_ref<std::string &>().assign(std::string_view(value));
+            } else {
+                field->second = valueOf(value);
+            }
+            ++field;
+        }
+        if (sameKeys && field == fields.end()) return;
+    }
+    into = objectOf(record);
+}
+
 // The parser's reason and position, without its echo of the text it read last: that
 // may be a question of an exam, shown to a student, or megabytes of a broken body.
 std::string parseFailure(const Json::parse_error &e) {
@@ -90,8 +115,9 @@ bool forEachObjectQuickly(QByteArray &text, const std::function<void(std::size_t
     // The tree holds its own copy of every text.
     text = QByteArray();
     if (expect) expect(records.size());
+    Json object;
     for (const simdjson::dom::element record : records) {
-        Json object = objectOf(simdjson::dom::object(record));
+        readRecord(simdjson::dom::object(record), object);
         take(object);
     }
     return true;

@@ -17,7 +17,8 @@ namespace table_body_parser {
 // (malformed, not a list of objects, deeply nested, a byte-order mark, numbers beyond
 // 64 bits): the full parser then reads it and names what is wrong. Once the body is
 // read it is let go (`text` becomes empty), before the records are converted; `expect`
-// is told the number of records first.
+// is told the number of records first. The object handed to `take` is reused for the
+// next record: it is the record's only during the call.
 bool forEachObjectQuickly(QByteArray &text, const std::function<void(std::size_t)> &expect,
                           const std::function<void(Json &)> &take);
 
