@@ -1,7 +1,7 @@
 // Measures, in one run against the demo server serving a large school on loopback:
 // a first and a second synchronisation through the app's own code, a sign-in, and
 // the start of the real binary; each next to its floor measured in the same run.
-//   sync_bench [--scale F (default 1)] [--cost N (default 10)] [--marevo PATH] [--no-startup]
+//   sync_bench [--scale F (default 1)] [--cost N (default 10)] [--marevo PATH] [--no-startup | --startup-only]
 #include "bcrypt_floor.h"
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
@@ -35,6 +35,7 @@ struct Options {
     int cost = 10;
     QString marevo;
     bool startup = true;
+    bool synchronisations = true;
 };
 
 Options parseOptions(const QStringList &arguments) {
@@ -46,8 +47,9 @@ Options parseOptions(const QStringList &arguments) {
         else if (a == "--cost" && i + 1 < arguments.size()) options.cost = arguments[++i].toInt();
         else if (a == "--marevo" && i + 1 < arguments.size()) options.marevo = arguments[++i];
         else if (a == "--no-startup") options.startup = false;
+        else if (a == "--startup-only") options.synchronisations = false;
         else {
-            std::fprintf(stderr, "usage: sync_bench [--scale F] [--cost N] [--marevo PATH] [--no-startup]\n");
+            std::fprintf(stderr, "usage: sync_bench [--scale F] [--cost N] [--marevo PATH] [--no-startup | --startup-only]\n");
             std::exit(2);
         }
     }
@@ -134,12 +136,28 @@ void row(const char *what, double value, double floor, double limit) {
                 ratio <= limit ? "met" : "MISSED");
 }
 
+// Prints the start-up row; returns the minimal window's peak memory at its first frame.
+double reportStartup(const Options &options, const Settings &settings, const std::string &workdir) {
+    QDir(QString::fromStdString(workdir)).mkpath("installation");
+    const QString installation = prepareInstallation(QString::fromStdString(workdir + "/installation"), settings);
+    const auto [minimal, marevo] =
+        startupTimings(QApplication::applicationDirPath() + "/minimal_window", options.marevo, installation);
+    row("start to first frame / minimal window", marevo.seconds, minimal.seconds, 1.5);
+    std::printf("  peak memory at first frame: marevo %.1f MiB, minimal window %.1f MiB\n", marevo.peakMiB,
+                minimal.peakMiB);
+    return minimal.peakMiB;
+}
+
 int measureAll(const Options &options) {
     SchoolServerProcess server(QApplication::applicationFilePath(), options.scale);
     const Settings settings = server.settings(options.cost);
     Settings::setCurrent(settings);
     MyHttpOverrides::install(settings.caFile);
     test_support::TempWorkdir workdir;
+    if (!options.synchronisations) {
+        reportStartup(options, settings, workdir.path());
+        return 0;
+    }
 
     const large_school::Counts counts = large_school::countsAt(options.scale);
     const int hashes = 3 * counts.exams;
@@ -174,17 +192,7 @@ int measureAll(const Options &options) {
     std::printf("  floors: simdjson parse %.3f s, prepared-statement insert %.3f s, sqlite3 shell .import %.3f s\n",
                 parseSeconds, insertSeconds, shellSeconds);
 
-    double minimalMiB = 0;
-    if (options.startup) {
-        QDir(QString::fromStdString(workdir.path())).mkpath("installation");
-        const QString installation = prepareInstallation(QString::fromStdString(workdir.path() + "/installation"), settings);
-        const auto [minimal, marevo] =
-            startupTimings(QApplication::applicationDirPath() + "/minimal_window", options.marevo, installation);
-        minimalMiB = minimal.peakMiB;
-        row("start to first frame / minimal window", marevo.seconds, minimal.seconds, 1.5);
-        std::printf("  peak memory at first frame: marevo %.1f MiB, minimal window %.1f MiB\n", marevo.peakMiB,
-                    minimal.peakMiB);
-    }
+    const double minimalMiB = options.startup ? reportStartup(options, settings, workdir.path()) : 0;
 
     std::printf("\n%-44s %10s %10s\n", "largest stall of the UI event loop", "ms", "target");
     for (const auto &[what, phase] : {std::pair{"first synchronisation", first}, std::pair{"second synchronisation", second},
