@@ -9,7 +9,6 @@
 #include "platform/settings.h"
 #include "platform/sqlite_connection.h"
 #include "platform/window_control.h"
-#include "widgets/app_logo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +33,6 @@ int main(int argc, char *argv[]) {
     mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
-    app_logo::preload();  // decoded on another core while the window is built
     QApplication::setApplicationName("Marevo");
     QApplication::setApplicationVersion(MAREVO_VERSION);
     AppStyle::apply(application);

@@ -92,23 +92,27 @@ QCoro::Task<std::vector<std::string>> hashAllAsync(std::vector<std::string> pass
     for (const std::string &password : passwords) {
         if (password.find('\0') != std::string::npos) throw Exception("a password cannot hold a NUL character");
     }
-    QFutureWatcher<std::string> watcher;
-    if (progress) QObject::connect(&watcher, &QFutureWatcher<std::string>::progressValueChanged, progress);
-    // A failure inside the pool would lose its message: it comes back as an empty hash.
-    QFuture<std::string> future = QtConcurrent::mapped(hashingPool(), passwords, [cost](const std::string &password) {
+    // Each password is replaced by its hash in place: a future without results, so that
+    // the window's thread never waits for the hashing threads' lock to take results off
+    // them (at idle priority, such a thread may hold it for as long as any other thread
+    // keeps the core busy). A failure inside the pool would lose its message: it leaves
+    // an empty hash.
+    std::vector<std::string> hashes = std::move(passwords);
+    QFutureWatcher<void> watcher;
+    if (progress) QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, progress);
+    QFuture<void> future = QtConcurrent::map(hashingPool(), hashes, [cost](std::string &text) {
         try {
-            return hash(password, cost);
+            text = hash(text, cost);
         } catch (const std::exception &) {
-            return std::string();
+            text.clear();
         }
     });
     watcher.setFuture(future);
     co_await future;
-    const QList<std::string> results = future.results();
-    for (const std::string &result : results) {
+    for (const std::string &result : hashes) {
         if (result.empty()) throw Exception("bcrypt could not hash a password");
     }
-    co_return std::vector<std::string>(results.begin(), results.end());
+    co_return hashes;
 }
 
 }  // namespace bcrypt

@@ -3,6 +3,7 @@
 #include "data/database/batch_insert.h"
 #include "data/database/database_helper.h"
 #include "platform/await_all.h"
+#include "platform/background.h"
 #include "platform/bcrypt.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
@@ -76,10 +77,14 @@ QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records, std::f
         for (const Json &row : co_await database->query("SELECT id FROM exams")) stored.insert(row["id"].get<std::int64_t>());
 
         // Only exams seen for the first time are written (a stored exam stays as it is);
-        // their passwords are hashed together on every core.
-        std::vector<ExamModel> fresh;
-        std::copy_if(records.begin(), records.end(), std::back_inserter(fresh),
-                     [&stored](const ExamModel &exam) { return !stored.contains(exam.id); });
+        // their passwords are hashed together on every core. Copied off the window's
+        // thread: a large school's new exams take longer than a frame to copy.
+        std::vector<ExamModel> fresh = co_await runInBackground([&records, &stored] {
+            std::vector<ExamModel> unseen;
+            std::copy_if(records.begin(), records.end(), std::back_inserter(unseen),
+                         [&stored](const ExamModel &exam) { return !stored.contains(exam.id); });
+            return unseen;
+        });
         std::vector<std::optional<std::string> *> fields;
         for (ExamModel &exam : fresh) {
             for (auto *field : {&exam.exam_password, &exam.reopen_password, &exam.extension_password}) {
