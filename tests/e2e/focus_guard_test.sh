@@ -3,46 +3,34 @@
 # exam, then lets another X client take the focus. The switch is seen from outside:
 # the guard saves the answers at once, so the response log fills; the app's own
 # dialogs on the way there never count as a switch, so it stays empty until then.
+# Usage: focus_guard_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
 marevo=$1
 server=$2
+shots=$3
 export QT_QPA_PLATFORM=xcb
-workdir=$(mktemp -d)
-cleanup() { kill "${server_pid:-}" 2>/dev/null || true; rm -rf "$workdir"; }
-trap cleanup EXIT
-cd "$workdir"
+scratch=$(mktemp -d)
+workdir=$scratch/work
+export XDG_DATA_HOME=$scratch/home
+trap 'kill "${other:-}" 2> /dev/null || true; stop_session; rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/exam_walk.sh"
+mkdir -p "$workdir" "$shots"
+rm -f "$shots"/*.png
+db=$workdir/databases/marevo.db
 
-"$server" --port 0 --data-dir server-data --write-config . > server.log 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [ -f marevo.ini ] && break; sleep 0.1; done
-[ -f marevo.ini ] || { echo "the demo server did not start"; cat server.log; exit 1; }
+saved_rows() { sql "$db" "SELECT COUNT(*) FROM responses_log"; }
+answers_saved() { [ "$(saved_rows)" -gt 0 ] 2> /dev/null; }
 
-xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
-  set -euo pipefail
-  log() { sqlite3 databases/marevo.db "SELECT COUNT(*) FROM responses_log" 2>/dev/null || echo 0; }
-  "$0" > marevo.log 2>&1 &
-  app=$!
-  # The synchronisation is done once the exam items are stored.
-  for _ in $(seq 300); do
-    [ "$(sqlite3 databases/marevo.db "SELECT COUNT(*) FROM exam_items" 2>/dev/null || echo 0)" -gt 0 ] && break
-    sleep 0.1
-  done
-  sleep 1
-  xdotool key Return; sleep 0.5                     # close the syncing dialog
-  xdotool type student1; xdotool key Tab; xdotool type Maple-2041; xdotool key Return; sleep 2
-  xdotool key Tab; sleep 0.3; xdotool key space; sleep 2      # "View" of the first class
-  xdotool key Tab Tab; sleep 0.3; xdotool key space; sleep 1  # past the close button to "Start Exam"
-  xdotool type alg-start-11; xdotool key Tab; xdotool type 2024001; xdotool key Return; sleep 2
-  [ "$(log)" = 0 ] || { echo "the app counted its own dialogs as a switch"; kill $app; exit 1; }
+start_display 1366x768
+start_school_server "$workdir"
+start_app "$workdir" "$workdir/marevo.log"
+walk_to_exam_form "$db"
+[ "$(saved_rows)" = 0 ] || fail "the app counted its own dialogs as a switch"
 
-  xmessage -geometry 200x100+10+10 "another application" &
-  other=$!
-  sleep 1
-  xdotool windowfocus --sync "$(xdotool search --sync --name "^xmessage$" | head -n 1)"
-  for _ in $(seq 50); do [ "$(log)" -gt 0 ] && break; sleep 0.1; done
-  saved=$(log)
-  kill $other $app 2>/dev/null || true
-  [ "$saved" -gt 0 ] || { echo "a switch to another application was not seen"; cat marevo.log; exit 1; }
-  echo "answers saved at the switch: $saved rows"
-' "$marevo"
+xmessage -geometry 200x100+10+10 "another application" &
+other=$!
+xdotool windowfocus --sync "$(xdotool search --sync --name '^xmessage$' | head -n 1)"
+wait_until 10 "the answers to be saved at the switch" answers_saved
+echo "answers saved at the switch: $(saved_rows) rows"
 echo "1 passed, 0 failed"
