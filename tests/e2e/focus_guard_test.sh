@@ -5,15 +5,9 @@
 # dialogs on the way there never count as a switch, so it stays empty until then.
 # Usage: focus_guard_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-marevo=$1
-server=$2
 shots=$3
-export QT_QPA_PLATFORM=xcb
-scratch=$(mktemp -d)
+source "$(dirname "$0")/x_session.sh" "$1" "$2"
 workdir=$scratch/work
-export XDG_DATA_HOME=$scratch/home
-trap 'kill "${other:-}" 2> /dev/null || true; stop_session; rm -rf "$scratch"' EXIT
-source "$(dirname "$0")/x_session.sh"
 source "$(dirname "$0")/exam_walk.sh"
 mkdir -p "$workdir" "$shots"
 rm -f "$shots"/*.png
@@ -28,8 +22,8 @@ start_app "$workdir" "$workdir/marevo.log"
 walk_to_exam_form "$db"
 [ "$(saved_rows)" = 0 ] || fail "the app counted its own dialogs as a switch"
 
+# It goes with the display at the end.
 xmessage -geometry 200x100+10+10 "another application" &
-other=$!
 xdotool windowfocus --sync "$(xdotool search --sync --name '^xmessage$' | head -n 1)"
 wait_until 10 "the answers to be saved at the switch" answers_saved
 echo "answers saved at the switch: $(saved_rows) rows"

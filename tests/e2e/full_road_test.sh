@@ -8,15 +8,9 @@
 # holds the API key or a password in clear.
 # Usage: full_road_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-marevo=$1
-server=$2
 shots=$3
-export QT_QPA_PLATFORM=xcb
-scratch=$(mktemp -d)
+source "$(dirname "$0")/x_session.sh" "$1" "$2"
 workdir=$scratch/work                # Marevo's working directory: its profile
-export XDG_DATA_HOME=$scratch/home   # the key of the remembered password, per user
-trap 'stop_session; rm -rf "$scratch"' EXIT
-source "$(dirname "$0")/x_session.sh"
 source "$(dirname "$0")/exam_walk.sh"
 mkdir -p "$workdir" "$shots"
 rm -f "$shots"/*.png

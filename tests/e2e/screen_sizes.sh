@@ -5,14 +5,8 @@
 # per size, for a person to look over.
 # Usage: screen_sizes.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-marevo=$1
-server=$2
 screenshots=$3
-export QT_QPA_PLATFORM=xcb
-scratch=$(mktemp -d)
-export XDG_DATA_HOME=$scratch/home
-trap 'stop_session; rm -rf "$scratch"' EXIT
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/x_session.sh" "$1" "$2"
 source "$(dirname "$0")/exam_walk.sh"
 
 # size, Qt's scale factor

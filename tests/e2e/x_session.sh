@@ -1,8 +1,15 @@
-# Sourced by the end-to-end scripts: a virtual X display, the demo school server and
+# Sourced by the end-to-end scripts with their first two arguments, MAREVO and
+# DEMO_SERVER (the two binaries): a virtual X display, the demo school server and
 # waits on what can be seen from outside the app (database rows, the screen itself).
-# The caller sets `marevo` and `server` (the two binaries), `scratch` (a private
-# temporary folder) and `shots` (where the screenshots go), and runs `stop_session`
-# on exit.
+# It keeps everything in a private `scratch` folder, removed on exit once the app,
+# the server and the display are stopped. The caller sets `shots` (where the
+# screenshots go).
+marevo=$1
+server=$2
+export QT_QPA_PLATFORM=xcb
+scratch=$(mktemp -d)
+export XDG_DATA_HOME=$scratch/home   # the key of the remembered password, per user
+trap 'stop_session; rm -rf "$scratch"' EXIT
 
 # Says what failed, with the end of every log of the session (the app's, the
 # server's, the display's), and ends the script.
