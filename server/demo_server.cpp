@@ -110,6 +110,11 @@ void DemoServer::clearFaults() { faults_.clearAll(); }
 
 int DemoServer::requestsWithApiKey() const { return requestsWithApiKey_; }
 
+std::vector<ReceivedRequest> DemoServer::receivedRequests() const {
+    std::lock_guard lock(receivedMutex_);
+    return received_;
+}
+
 void DemoServer::addRoutes() {
     // Counted before routing, so that a request for any path counts.
     server_->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
@@ -121,6 +126,11 @@ void DemoServer::addRoutes() {
     // doubled slash must be there and nothing else matches.
     const auto withFaults = [this](auto handler) {
         return [this, handler](const httplib::Request &request, httplib::Response &response) {
+            {
+                std::lock_guard lock(receivedMutex_);
+                received_.push_back({request.method, request.path, request.get_header_value("Content-Type"),
+                                     request.has_header("x-api-key"), request.body});
+            }
             if (!faults_.answer(request, response)) handler(request, response);
         };
     };

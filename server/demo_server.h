@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ struct DemoServerOptions {
     // Served instead of the data directory's localhost certificate, to show a
     // client an expired, wrong-host or untrusted certificate.
     std::optional<TlsCredential> serverCertificate;
+};
+
+// A request as it reached a route, before any fault was played on it.
+struct ReceivedRequest {
+    std::string method;
+    std::string path;
+    std::string contentType;  // the header as sent, empty when absent
+    bool withApiKey = false;  // whether any x-api-key header came along
+    std::string body;         // the bytes as sent
 };
 
 // The sample school's HTTPS server on 127.0.0.1: the nine table endpoints,
@@ -66,6 +76,8 @@ public:
 
     // How many requests so far carried an x-api-key header, whatever its value.
     int requestsWithApiKey() const;
+    // Every request that reached a route, oldest first, answered or still held.
+    std::vector<ReceivedRequest> receivedRequests() const;
 
     // `path` is a request path as sent, e.g. "//apis/api_exams/get_all" or "/".
     void setFault(std::string path, EndpointFault fault);
@@ -85,6 +97,8 @@ private:
     SubmissionLog submissions_;
     FaultInjector faults_;
     std::atomic<int> requestsWithApiKey_{0};
+    mutable std::mutex receivedMutex_;
+    std::vector<ReceivedRequest> received_;
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread listener_;
     int port_ = 0;

@@ -40,9 +40,14 @@ private:
     std::function<void()> dismiss_;
 };
 
-// The keyboard goes to the route's first control that Tab can reach (a field or a
-// button, never a label); a route without one takes the focus itself.
+// A route that accepts the focus itself decides where the keyboard goes; for any
+// other, it goes to the route's first control that Tab can reach (a field or a
+// button, never a label), and a route without one takes the focus itself.
 void focusFirstControl(QWidget *content) {
+    if (content->focusPolicy() != Qt::NoFocus) {
+        content->setFocus(Qt::TabFocusReason);
+        return;
+    }
     for (QWidget *w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
         if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(content) && w->isEnabled()) {
             w->setFocus(Qt::TabFocusReason);

@@ -1,6 +1,7 @@
 #include "platform/sqlite_connection.h"
 
 #include "platform/exception.h"
+#include "platform/private_files.h"
 
 #include <sqlite3.h>
 
@@ -118,12 +119,17 @@ SqliteConnection::~SqliteConnection() {
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string &path) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (path != ":memory:" && !std::filesystem::exists(path)) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-        if (error) throw Exception("DatabaseException: cannot create the directory of " + path + ": " + error.message());
-        flags |= SQLITE_OPEN_CREATE;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (path != ":memory:") {
+        // Created private before SQLite opens it: SQLite gives its journals the file's mode.
+        const std::filesystem::path file(path);
+        try {
+            private_files::ensureDirectory(file.parent_path());
+            private_files::ensureFile(file);
+            for (const char *suffix : {"-journal", "-wal", "-shm"}) private_files::tightenIfPresent(path + suffix);
+        } catch (const std::exception &e) {
+            throw Exception("DatabaseException: " + std::string(e.what()));
+        }
     }
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

@@ -51,7 +51,10 @@ void WindowControl::close() {
 
 // Every way of closing the window (our own and the desktop's) passes here.
 bool WindowControl::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == window_ && event->type() == QEvent::Close) QTimer::singleShot(0, this, &WindowControl::drain);
+    if (watched == window_ && event->type() == QEvent::Close) {
+        notifyClosing();
+        QTimer::singleShot(0, this, &WindowControl::drain);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -73,10 +76,14 @@ void WindowControl::addListener(WindowListener *listener) { listeners_.push_back
 
 void WindowControl::removeListener(WindowListener *listener) { std::erase(listeners_, listener); }
 
-void WindowControl::notifyFocusLost() {
+void WindowControl::notifyFocusLost() { notify(&WindowListener::onWindowBlur); }
+
+void WindowControl::notifyClosing() { notify(&WindowListener::onWindowClose); }
+
+void WindowControl::notify(void (WindowListener::*callback)()) {
     const auto listeners = listeners_;  // a listener may remove itself
     for (WindowListener *listener : listeners) {
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->onWindowBlur();
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) (listener->*callback)();
     }
 }
 

@@ -7,11 +7,14 @@
 #include <functional>
 #include <vector>
 
-// Notified of the window's focus changes. Only the loss of focus matters here.
+// Notified of the window's focus loss and of its closing.
 class WindowListener {
 public:
     virtual ~WindowListener() = default;
     virtual void onWindowBlur() = 0;
+    // The window is closing, by any way (ours or the desktop's); work started here
+    // is waited for before the process ends.
+    virtual void onWindowClose() {}
 };
 
 // Control over the application's single top-level window: prepare it (no title bar,
@@ -39,6 +42,7 @@ public:
     // Delivers a focus loss to every listener. Called when the application stops
     // being the active one; tests call it directly.
     void notifyFocusLost();
+    void notifyClosing();
 
     // The longest the end of the process waits for running handlers after the window closed.
     static constexpr int drainTimeoutMs = 5000;
@@ -55,6 +59,7 @@ private:
     WindowControl();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void drain();
+    void notify(void (WindowListener::*callback)());
 
     QPointer<QWidget> window_;
     std::vector<WindowListener *> listeners_;

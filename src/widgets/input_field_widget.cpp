@@ -6,6 +6,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +59,24 @@ InputFieldWidget::InputFieldWidget(const QString &labelText, const QString &hint
     AppStyle::setRole(floatingLabel_, "floatingLabel");
     floatingLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     updateLabel();
+}
+
+QSize InputFieldWidget::minimumSizeHint() const {
+    // The line edit's own border and padding, as its style draws them.
+    constexpr int probeWidth = 1000;
+    constexpr int lineEditMargin = 2;  // QLineEdit's fixed inner margin on each side
+    QStyleOptionFrame option;
+    option.initFrom(edit_);
+    option.rect = QRect(0, 0, probeWidth, edit_->height());
+    const int chrome = probeWidth -
+                       edit_->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit_).width() +
+                       2 * lineEditMargin;
+    const QFontMetrics metrics = edit_->fontMetrics();
+    const QMargins textMargins = edit_->textMargins();
+    const int longest = std::max(metrics.horizontalAdvance(hintText_), metrics.horizontalAdvance(labelText_));
+    QSize size = QWidget::minimumSizeHint();
+    size.setWidth(std::max(size.width(), longest + textMargins.left() + textMargins.right() + chrome));
+    return size;
 }
 
 QString InputFieldWidget::text() const { return edit_->text(); }

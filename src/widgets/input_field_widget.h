@@ -38,6 +38,9 @@ public:
     bool validate();
     QString errorText() const;
 
+    // Never narrower than its hint and its label, so neither is ever cut.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/stat.h>
 #include <mutex>
 
 using test_support::await;
@@ -74,21 +76,40 @@ TEST(DatabaseHelper, AFirstStartCreatesTheDirectoryAndElevenTablesWithTheirExact
     for (const auto &s : log.statements()) {
         if (s.find("CREATE TABLE") != std::string::npos) creates.push_back(s);
     }
-    ASSERT_EQ(creates.size(), 11u);
-    EXPECT_EQ(creates[0],
-              "      CREATE TABLE users (\n        id INTEGER PRIMARY KEY, user_code TEXT, username TEXT, password TEXT, "
-              "email_address TEXT, is_active INTEGER, created_by INTEGER, created_at TEXT, updated_by INTEGER, "
-              "updated_at TEXT, deleted_by INTEGER, deleted_at TEXT\n      )\n    ");
-    EXPECT_EQ(creates[10],
-              "      CREATE TABLE remembered_credentials (\n        id INTEGER PRIMARY KEY, username TEXT, password "
-              "TEXT\n      )\n    ");
-
-    const std::vector<std::string> order = {"users",          "students",       "class_list",         "class_list_students",
-                                            "exams",          "exam_items",     "responses_log",      "school_periods",
-                                            "school_years",   "student_credentials", "remembered_credentials"};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        EXPECT_NE(creates[i].find("CREATE TABLE " + order[i] + " ("), std::string::npos) << creates[i];
-    }
+    // Every statement whole, in creation order, from the column lists as the school's
+    // other clients create them: a changed type, order or blank would show here.
+    const auto statement = [](const std::string &table, const std::string &columns) {
+        return "      CREATE TABLE " + table + " (\n        " + columns + "\n      )\n    ";
+    };
+    const std::string audit = "created_by INTEGER, created_at TEXT, updated_by INTEGER, updated_at TEXT, "
+                              "deleted_by INTEGER, deleted_at TEXT";
+    const std::string term = "id INTEGER PRIMARY KEY, code TEXT, name TEXT, is_active INTEGER, " + audit;
+    EXPECT_THAT(
+        creates,
+        ElementsAre(
+            statement("users", "id INTEGER PRIMARY KEY, user_code TEXT, username TEXT, password TEXT, "
+                               "email_address TEXT, is_active INTEGER, " + audit),
+            statement("students", "id INTEGER PRIMARY KEY, user_id INTEGER, prefix TEXT, suffix TEXT, first_name TEXT, "
+                                  "middle_name TEXT, last_name TEXT, user_code TEXT, " + audit),
+            statement("class_list", "id INTEGER PRIMARY KEY, name TEXT, code TEXT, school_year_id INTEGER, "
+                                    "school_period_id INTEGER, teacher_employee_id INTEGER, " + audit),
+            statement("class_list_students",
+                      "id INTEGER PRIMARY KEY, class_list_id INTEGER, student_id INTEGER, " + audit),
+            statement("exams", "id INTEGER PRIMARY KEY, classlist_id INTEGER, school_year_id INTEGER, term TEXT, "
+                               "start_date_time TEXT, end_date_time TEXT, time_limit INTEGER, minutes_used INTEGER, "
+                               "score INTEGER, time_limit_extension INTEGER, extension_password TEXT, "
+                               "exam_password TEXT, reopen_password TEXT, exam_status_id INTEGER, "
+                               "transmission_status_id INTEGER, " + audit),
+            statement("exam_items", "id INTEGER PRIMARY KEY, exam_id INTEGER, description TEXT, points INTEGER, "
+                                    "response TEXT, " + audit),
+            statement("responses_log", "id INTEGER PRIMARY KEY, user_id INTEGER, classlist_id INTEGER, "
+                                       "exam_id INTEGER, exam_item_id INTEGER, permit_number INTEGER, responses TEXT"),
+            statement("school_periods", term), statement("school_years", term),
+            statement("student_credentials",
+                      "id INTEGER PRIMARY KEY, student_id INTEGER, school_year_id INTEGER, "
+                      "educational_level_id INTEGER, department_id INTEGER, course_id INTEGER, year_level_id INTEGER, "
+                      "student_section_id INTEGER, is_active INTEGER, " + audit),
+            statement("remembered_credentials", "id INTEGER PRIMARY KEY, username TEXT, password TEXT")));
 
     const auto exams = columnsOf(*db, "exams");
     ASSERT_EQ(exams.size(), 21u);
@@ -114,6 +135,54 @@ TEST(DatabaseHelper, OldFilesGainTheMissingExamColumnsAndEndAtTheCurrentVersion)
         EXPECT_TRUE(await(db->query("SELECT name FROM sqlite_master WHERE name = 'students'")).empty())
             << "an upgrade creates no table";
     }
+}
+
+// A migration that fails (here `exams` is a view, which takes no new column) is
+// written down and passed over: the file still opens at version 10 and works.
+TEST(DatabaseHelper, AFailingMigrationLeavesAUsableFileAtTheCurrentVersion) {
+    test_support::TempWorkdir workdir;
+    std::filesystem::create_directories(std::filesystem::path(workdir.databaseFile()).parent_path());
+    {
+        auto connection = SqliteConnection::open(workdir.databaseFile());
+        connection->execute("CREATE TABLE exam_rows (id INTEGER PRIMARY KEY)");
+        connection->execute("CREATE VIEW exams AS SELECT id FROM exam_rows");
+        connection->execute("CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT)");
+        connection->execute("PRAGMA user_version = 4");
+    }
+    StatementLog log;
+    auto db = await(DatabaseHelper::instance().database());
+    EXPECT_TRUE(log.any("PRAGMA table_info(exams)")) << "the migration was tried";
+    EXPECT_EQ(userVersion(*db), 10);
+    await(db->execute("INSERT INTO users (id, username) VALUES (1, 'still works')"));
+    EXPECT_EQ(await(db->query("SELECT username FROM users"))[0]["username"], "still works");
+}
+
+std::filesystem::perms modeOf(const std::string &path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
+}
+
+// The file holds every student's password hash and the exams' password hashes:
+// no other account of the computer may read it, not even for a moment.
+TEST(DatabaseHelper, TheDatabaseIsPrivateToTheAccountFromItsCreationOn) {
+    using std::filesystem::perms;
+    const mode_t previous = ::umask(0);  // a permissive umask must not matter
+    {
+        test_support::TempWorkdir fresh;
+        await(await(DatabaseHelper::instance().database())->execute("INSERT INTO users (id) VALUES (1)"));
+        EXPECT_EQ(modeOf(fresh.databasesDir()), perms::owner_all);
+        EXPECT_EQ(modeOf(fresh.databaseFile()), perms::owner_read | perms::owner_write);
+    }
+    {
+        test_support::TempWorkdir loose;
+        std::filesystem::create_directories(loose.databasesDir());
+        std::filesystem::permissions(loose.databasesDir(), perms(0755));
+        std::ofstream(loose.databaseFile()).close();
+        std::filesystem::permissions(loose.databaseFile(), perms(0644));
+        await(DatabaseHelper::instance().database());
+        EXPECT_EQ(modeOf(loose.databasesDir()), perms::owner_all);
+        EXPECT_EQ(modeOf(loose.databaseFile()), perms::owner_read | perms::owner_write);
+    }
+    ::umask(previous);
 }
 
 TEST(DatabaseHelper, AnOldFileThatHasTheColumnsOnlyChangesItsVersion) {

@@ -9,3 +9,7 @@ add_test(NAME screen_sizes_test
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screen_sizes.sh $<TARGET_FILE:marevo> $<TARGET_FILE:marevo-demo-server>
                  ${e2e_screenshots}/screen_sizes)
 set_tests_properties(screen_sizes_test PROPERTIES TIMEOUT 420 LABELS e2e RUN_SERIAL TRUE)
+add_test(NAME resubmit_reopen_test
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/resubmit_reopen_test.sh $<TARGET_FILE:marevo> $<TARGET_FILE:marevo-demo-server>
+                 ${e2e_screenshots}/resubmit_reopen)
+set_tests_properties(resubmit_reopen_test PROPERTIES TIMEOUT 300 LABELS e2e RUN_SERIAL TRUE)

@@ -52,13 +52,29 @@ start_display() {
   xkbcomp "$DISPLAY" - 2> /dev/null | grep ntilde > /dev/null || fail "the keyboard with accented letters did not load"
 }
 
-# start_school_server CONFIG_DIR: the demo server with its sample school on a free
-# port, its data in the scratch folder; it writes CONFIG_DIR/marevo.ini.
+# start_school_server CONFIG_DIR [OPTION...]: the demo server with its sample school
+# on a free port, its data in the scratch folder; it writes CONFIG_DIR/marevo.ini.
+# The options (faults) go to the server.
 start_school_server() {
   local config_dir=$1
-  "$server" --port 0 --data-dir "$scratch/server-data" --write-config "$config_dir" > "$scratch/server.log" 2>&1 &
+  shift
+  "$server" --port 0 --data-dir "$scratch/server-data" --write-config "$config_dir" "$@" > "$scratch/server.log" 2>&1 &
   server_pid=$!
   wait_until 30 "the demo server" test -f "$config_dir/marevo.ini"
+}
+
+server_listens() { (exec 3<> "/dev/tcp/127.0.0.1/$1") 2> /dev/null; }
+
+# restart_school_server CONFIG_DIR [OPTION...]: the same server (port, certificates,
+# submissions) started again with these options instead.
+restart_school_server() {
+  local port
+  port=$(sed -n 's|^base_url=https://localhost:\([0-9]*\)$|\1|p' "$1/marevo.ini")
+  kill "$server_pid" && wait "$server_pid" 2> /dev/null || true
+  shift
+  "$server" --port "$port" --data-dir "$scratch/server-data" "$@" >> "$scratch/server.log" 2>&1 &
+  server_pid=$!
+  wait_until 30 "the demo server to listen again" server_listens "$port"
 }
 
 stop_session() {

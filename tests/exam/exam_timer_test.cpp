@@ -71,15 +71,17 @@ struct ExamTimerTest : ::testing::Test {
     }
 };
 
-TEST_F(ExamTimerTest, StartsFromWholeMinutesToTheEndLessTheMinutesUsed) {
+TEST_F(ExamTimerTest, StartsFromWholeMinutesToTheEndWhateverMinutesWereUsedBefore) {
     const ExamModel e = exam(60 * 60 + 30);
     send(ExamTimerStart{e});
     ticks(e, 1);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"60:0", "59:59"}));
 
+    // The minutes used before are already behind the end: taking them off again
+    // would count them twice.
     recorder.seen.clear();
     send(ExamTimerStart{exam(60 * 60 + 30, 10)});
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"50:0"}));
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"60:0"}));
 }
 
 TEST_F(ExamTimerTest, RemindsOnceAtFifteenMinutesAndRunsOutAtZero) {
@@ -101,26 +103,67 @@ TEST_F(ExamTimerTest, RemindsOnceAtFifteenMinutesAndRunsOutAtZero) {
     EXPECT_EQ(recorder.seen.back(), "stopped");
 }
 
-TEST_F(ExamTimerTest, AStartAtOrBelowZeroStopsAtTheFirstTickWithoutATimeOut) {
-    const ExamModel e = exam(-90);
-    send(ExamTimerStart{e});
-    ticks(e, 1);
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"-1:0", "stopped"}));
+TEST_F(ExamTimerTest, AnOpeningWithNoTimeLeftRunsOutAtOnceAndStopsAtTheFirstTick) {
+    for (const int secondsToEnd : {-90, 0, 59}) {
+        auto fresh = std::make_shared<ExamTimerBloc>(std::chrono::hours(1));
+        Recorder seen;
+        seen.attach(*fresh);
+        const ExamModel e = exam(secondsToEnd);
+        fresh->add(ExamTimerStart{e});
+        fresh->add(ExamTimerTick{e});
+        ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.size() == 3; }, 2000)) << secondsToEnd;
+        EXPECT_EQ(seen.seen, (std::vector<std::string>{"ran out", "0:0", "stopped"})) << secondsToEnd;
+    }
 }
 
-TEST_F(ExamTimerTest, EveryTickStoresTheMinutesUsed) {
-    const ExamModel e = exam(45 * 60 + 30);  // a 60-minute window with 45 minutes left
-    send(ExamTimerStart{e});
-    ticks(e, 1);  // 44:59
-    ASSERT_TRUE(test_support::waitUntil([&] {
-        return await(db->query("SELECT minutes_used FROM exams WHERE id = 1"))[0]["minutes_used"] == 16;
-    }));
-    const ExamModel f = exam(45 * 60 + 30);
-    send(ExamTimerStart{f});
-    ticks(f, 60);  // 44:00
-    ASSERT_TRUE(test_support::waitUntil([&] {
-        return await(db->query("SELECT minutes_used FROM exams WHERE id = 1"))[0]["minutes_used"] == 16;
-    }));
+// Openings of one exam, one after another, each reading the exam as the exam list
+// does (from the database) at the time the clock then shows: what the student sees
+// is the time to the stored end, which only an extension moves, and the minutes
+// used add up over the openings.
+TEST_F(ExamTimerTest, EveryOpeningCountsDownToTheStoredEnd) {
+    exam(110 * 60);
+    await(db->execute("UPDATE exams SET time_limit_extension = 10, extension_password = ? WHERE id = 1",
+                      {bcrypt::hash("more time", 4)}));
+    struct Opening {
+        const char *what;
+        int atSeconds;  // since the first opening
+        int ticks;
+        std::vector<std::string> seenFirst;
+        std::int64_t minutesUsedAfter;
+        bool extend = false;
+    };
+    const Opening openings[] = {
+        {"first opening", 0, 150, {"110:0"}, 2},
+        {"reopen inside the window", 150, 90, {"107:0"}, 3},
+        {"restart past the end, then extended", 111 * 60, 1, {"ran out", "0:0"}, 3, true},
+        {"reopen after the extension", 114 * 60, 60, {"7:0"}, 4},
+        {"restart after the extended end", 125 * 60, 0, {"ran out", "0:0"}, 4},
+    };
+    for (const Opening &o : openings) {
+        Clock::set([o] { return now.addSecs(o.atSeconds); });
+        const auto stored = await(ExamDao::instance().getExam(1));
+        ASSERT_TRUE(stored) << o.what;
+        auto form = std::make_shared<ExamTimerBloc>(std::chrono::hours(1));
+        Recorder seen;
+        seen.attach(*form);
+        form->add(ExamTimerStart{*stored});
+        ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.size() >= o.seenFirst.size(); }, 2000)) << o.what;
+        EXPECT_EQ(seen.seen, o.seenFirst) << o.what;
+        for (int i = 0; i < o.ticks; ++i) {
+            const auto before = seen.seen.size();
+            form->add(ExamTimerTick{*stored});
+            ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.size() > before; }, 2000)) << o.what;
+        }
+        if (o.extend) {
+            form->add(ExamTimerExtend{*stored, "more time"});
+            ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.back() == "10:0"; }, 5000)) << o.what;
+        }
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return await(db->query("SELECT minutes_used FROM exams WHERE id = 1"))[0]["minutes_used"] ==
+                   o.minutesUsedAfter;
+        })) << o.what << ": minutes used";
+        form->close();
+    }
 }
 
 TEST_F(ExamTimerTest, TheRightExtensionPasswordRestartsAtTheExtensionAndMovesTheStoredEnd) {

@@ -64,6 +64,49 @@ TEST_F(SubmissionTest, ASubmissionPostsOneCompactArrayAndMarksTheExamSubmitted) 
               R"("responses":"Zeile eins\nZeile zwei — ñandú"},)"
               R"({"user_id":101,"classlist_id":10,"exam_id":1,"exam_item_id":2,"permit_number":null,"responses":null}])");
     EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
+
+    // On the wire: these exact bytes, declared as UTF-8 JSON, with the key.
+    std::vector<marevo::demo::ReceivedRequest> posts;
+    for (const auto &request : server->receivedRequests()) {
+        if (request.method == "POST") posts.push_back(request);
+    }
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].path, submissionPath);
+    EXPECT_EQ(posts[0].contentType, "application/json; charset=UTF-8");
+    EXPECT_TRUE(posts[0].withApiKey);
+    EXPECT_EQ(posts[0].body,
+              "[{\"user_id\":101,\"classlist_id\":10,\"exam_id\":1,\"exam_item_id\":1,\"permit_number\":2024001,"
+              "\"responses\":\"Zeile eins\\nZeile zwei — ñandú\"},"
+              "{\"user_id\":101,\"classlist_id\":10,\"exam_id\":1,\"exam_item_id\":2,\"permit_number\":null,"
+              "\"responses\":null}]");
+}
+
+// A submission cut short (the window closed, the process killed, the power lost)
+// while the server has not answered must leave the exam offered for resubmission.
+TEST_F(SubmissionTest, AnExamStaysPendingUntilTheServerHasAcceptedIt) {
+    await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (1, 1, 5)"));
+    Settings patient = server.settings();
+    patient.requestTimeoutMs = 60000;
+    server.useSettings(patient);
+    server->setFault(submissionPath, EndpointFault::unanswered());
+    const auto postsReceived = [this] {
+        int posts = 0;
+        for (const auto &request : server->receivedRequests()) posts += request.method == "POST";
+        return posts;
+    };
+
+    auto form = std::make_shared<ExamFormBloc>();
+    form->add(SubmitResponseEvent{records({"in flight"}), userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return postsReceived() == 1; }, 20000));
+    EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 0}}));
+
+    await(db->execute("UPDATE exams SET transmission_status_id = 1 WHERE id = 1"));  // an earlier, accepted one
+    auto resubmit = std::make_shared<ExamResubmitBloc>();
+    resubmit->add(ExamResubmit{1, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return postsReceived() == 2; }, 20000));
+    EXPECT_EQ(examRow()["transmission_status_id"], 0);
+    form->close();
+    resubmit->close();
 }
 
 TEST_F(SubmissionTest, AnyAnswerButOkLeavesTheExamPendingWithTheConnectionMessage) {
@@ -139,6 +182,14 @@ TEST_F(SubmissionTest, AResubmissionSendsTheLoggedAnswersOnceTheServerAccepts) {
     for (const Json &answer : sent) {
         EXPECT_EQ(answer["responses"], answer["exam_item_id"] == 1 ? Json("logged") : Json(nullptr));
     }
+
+    // An exam row that cannot be updated: nothing is sent, and the student is told.
+    await(db->execute("CREATE TRIGGER frozen BEFORE UPDATE ON exams BEGIN SELECT RAISE(ABORT, 'frozen'); END"));
+    auto frozen = std::make_shared<ExamResubmitBloc>();
+    frozen->add(ExamResubmit{1, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingFailedState>(frozen->state()); }));
+    EXPECT_EQ(std::get<ExamResubmittingFailedState>(frozen->state()).message, "Exception: Failed To Update Exam Status");
+    EXPECT_EQ(server->submissions().size(), 1u);
 
     auto missing = std::make_shared<ExamResubmitBloc>();
     missing->add(ExamResubmit{42, userId});

@@ -15,3 +15,10 @@ target_compile_definitions(local_faults_test PRIVATE MAREVO_BINARY="$<TARGET_FIL
 add_dependencies(local_faults_test marevo)
 marevo_add_test(secrets_test SOURCES reliability/secrets_test.cpp LIBRARIES marevo_demo_server_lib)
 marevo_add_test(plain_data_credentials_test SOURCES reliability/plain_data_credentials_test.cpp LIBRARIES marevo_demo_server_lib)
+
+# Has its own main: the same binary is also the exam it interrupts.
+add_executable(interruption_test reliability/interruption_test.cpp)
+target_link_libraries(interruption_test PRIVATE marevo_test_support marevo_demo_server_lib)
+target_precompile_headers(interruption_test REUSE_FROM marevo_test_support)
+add_test(NAME interruption_test COMMAND interruption_test)
+set_tests_properties(interruption_test PROPERTIES TIMEOUT 300)

@@ -27,7 +27,9 @@ QString selectedSideEntry(const ExamFormScreen *screen) {
     return {};
 }
 
-TEST_F(ExamFormTest, ShowsTheTitleTheSideListAndTheFirstQuestionWithNothingFocusedInIt) {
+TEST_F(ExamFormTest, ShowsTheTitleTheSideListAndTheFirstQuestionWithTheKeyboardInItsAnswer) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     open(makeExam());
     QWidget *appbar = screen->findChild<QWidget *>("examFormAppbar");
     EXPECT_TRUE(labelTexts(appbar).contains("Midterm : Grade 7 - Rizal (3 Items - 30 Points) | TIME LIMIT: 60 mins."));
@@ -39,7 +41,12 @@ TEST_F(ExamFormTest, ShowsTheTitleTheSideListAndTheFirstQuestionWithNothingFocus
     EXPECT_EQ(header(currentItem()), "Question #1 (5 Points) : ");
     EXPECT_TRUE(labelTexts(currentItem()).contains("Describe thing 1."));
     EXPECT_EQ(answer()->placeholderText(), "Type your answer here");
-    EXPECT_FALSE(answer()->hasFocus());
+    // The keyboard starts in the answer, not on the close button, where a stray
+    // Enter (one more after the declaration's) would ask to exit.
+    EXPECT_EQ(QApplication::focusWidget(), answer());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(currentItem()->answerField()->toPlainText(), "\n");
     EXPECT_EQ(buttonTexts(currentItem()), QStringList({"Previous", "Next"}));
 
     const int side = screen->findChild<QWidget *>("sideList")->width();
@@ -173,6 +180,57 @@ TEST_F(ExamFormTest, CloseAppSavesEveryAnswerAndClosesTheWindow) {
     EXPECT_FALSE(window->isVisible());
     ASSERT_TRUE(waitUntil([this] { return logRows().size() == 3; }));
     EXPECT_EQ(logRows()[0]["responses"], "kept");
+}
+
+// The desktop's close command, on a page without "Next" (the last one), where no
+// save moment came after the typing.
+TEST_F(ExamFormTest, ClosingTheWindowFromTheDesktopStoresWhatWasTyped) {
+    open(makeExam({5, 10}));
+    click(currentItem(), "Next");
+    ASSERT_TRUE(waitUntil([this] { return formBloc->saves == 1 && formBloc->running == 0; }));
+    QTest::keyClicks(answer(), "typed on the last page");
+    window->close();
+    ASSERT_TRUE(waitUntil([this] { return formBloc->saves == 2 && formBloc->running == 0; }));
+    EXPECT_EQ(formBloc->submits, 0) << "closing submits nothing";
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]["responses"], "typed on the last page");
+}
+
+// Types every character as a key press carrying it, as a keyboard layout with
+// these characters would.
+void typeCharacters(QWidget *field, const QString &text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// French typography: no-break spaces before « » ? and !, and a line separator,
+// stored and sent as typed; Enter and Shift+Enter are line breaks.
+TEST_F(ExamFormTest, AnAnswerIsKeptExactlyAsTyped) {
+    open(makeExam({5}));
+    const QString typed = QString::fromUtf8("« Bonjour\u00A0! » dit-il\u00A0? Non\u202Fmerci\u2028fin");
+    typeCharacters(answer(), typed);
+    QTest::keyClick(answer(), Qt::Key_Return);
+    QTest::keyClicks(answer(), "deux");
+    QTest::keyClick(answer(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(answer(), "trois");
+    const std::string expected = (typed + "\ndeux\ntrois").toStdString();
+    EXPECT_EQ(screen->getResponses()[0]->responses, expected);
+    screen->saveResponse();
+    ASSERT_TRUE(waitUntil([this] { return logRows().size() == 1; }));
+    EXPECT_EQ(logRows()[0]["responses"], expected);
+
+    // Opened again, the field holds the same characters.
+    navigator->close(screen);
+    ExamModel again = makeExam({5});
+    again.exam_items[0].response_log->responses = expected;
+    open(again);
+    EXPECT_EQ(screen->getResponses()[0]->responses, expected);
+    answer()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(answer(), "!");
+    EXPECT_EQ(screen->getResponses()[0]->responses, expected + "!");
 }
 
 TEST_F(ExamFormTest, TheKeyboardAloneReachesTheSideListAndThePageButtons) {

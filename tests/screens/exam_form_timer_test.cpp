@@ -27,10 +27,11 @@ protected:
     }
     BottomMessageBar *reminder() const { return screen->findChild<BottomMessageBar *>(); }
 
-    // Runs the countdown of an exam with one minute left out.
-    void runOut(ExamModel exam) {
+    // Runs the countdown of an exam with one minute left out, typing `answer` first.
+    void runOut(ExamModel exam, const QString &typed = {}) {
         open(std::move(exam));
         ASSERT_TRUE(waitUntil([this] { return remaining() == "Time Remaining: 1 min 0 sec"; }));
+        QTest::keyClicks(answer(), typed);
         ticks(60);
         ASSERT_TRUE(waitUntil([this] { return topAs<TimeRanOutDialog>() != nullptr; }));
     }
@@ -57,13 +58,19 @@ TEST_F(ExamFormTimerTest, TheTitleBarShowsTheRemainingTimeFromTheFirstShowOn) {
     ASSERT_TRUE(waitUntil([this] { return remaining() == "Time Remaining: 9 min 5 sec"; }));
 }
 
-TEST_F(ExamFormTimerTest, ACountdownThatStopsShowsNoTimeAndNoDialog) {
-    open(makeExam({5}, "Grade 7 - Rizal", 30));  // no whole minute left
-    ASSERT_TRUE(waitUntil([this] { return remaining() == "Time Remaining: 0 min 0 sec"; }));
+// A form opened with less than a minute left, or after the end (a reopen), would
+// otherwise run without a countdown and without a time-out: unlimited time.
+class NoTimeLeft : public ExamFormTimerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoTimeLeft, AFormOpenedWithNoTimeLeftAsksAtOnceToSubmitOrExtend) {
+    open(makeExam({5}, "Grade 7 - Rizal", GetParam()));
+    ASSERT_TRUE(waitUntil([this] { return topAs<TimeRanOutDialog>() != nullptr; }));
+    EXPECT_EQ(remaining(), "Time Remaining: 0 min 0 sec");
     ticks(1);
     ASSERT_TRUE(waitUntil([this] { return remaining().isEmpty(); }));
-    EXPECT_EQ(top(), screen);
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondsToEnd, NoTimeLeft, ::testing::Values(30, -42 * 60));
 
 TEST_F(ExamFormTimerTest, FifteenMinutesLeftShowsAReminderThatCloseOrItsTimeHides) {
     open(makeExam({5}, "Grade 7 - Rizal", 16 * 60));
@@ -150,13 +157,19 @@ TEST_F(ExamFormTimerTest, ARefusedExtensionLeavesOnlyCloseAndSubmitWhichSubmits)
     ASSERT_TRUE(waitUntil([this] { return formBloc->saves == 1 && formBloc->submits == 1; }));
 }
 
-TEST_F(ExamFormTimerTest, CloseInTheExtensionDialogClosesTheWindowWithoutSaving) {
-    runOut(extensibleExam());
+// "Close" leaves the exam like the exit confirmation does: with every answer stored
+// and the exam marked taken, and nothing submitted.
+TEST_F(ExamFormTimerTest, CloseInTheExtensionDialogStoresEveryAnswerThenClosesTheWindow) {
+    runOut(extensibleExam(), "typed before the time ran out");
     click(top(), "Extend");
     click(top(), "Close");
     EXPECT_FALSE(window->isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(formBloc->saves + formBloc->submits, 0);
+    ASSERT_TRUE(waitUntil([this] { return formBloc->saves >= 1 && formBloc->running == 0; }));
+    EXPECT_EQ(formBloc->submits, 0);
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["responses"], "typed before the time ran out");
+    EXPECT_EQ(examRow()["exam_status_id"], 1);
 }
 
 }  // namespace

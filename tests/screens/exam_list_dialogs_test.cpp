@@ -66,6 +66,10 @@ struct DialogTest : ::testing::Test {
         navigator.resize(1024, 768);
         navigator.show();
         navigator.push(new QWidget);  // the exam list
+        examBloc->listen(&navigator, [this](const ExamState &state) {
+            decisions += std::holds_alternative<ExamAccessGrantedState>(state) ||
+                         std::holds_alternative<ExamAccessDeniedState>(state);
+        });
     }
 
     QWidget *openDeclaration() {
@@ -78,10 +82,13 @@ struct DialogTest : ::testing::Test {
     }
     QLineEdit *field(QWidget *dialog, const QString &name) const { return byName<QLineEdit>(dialog, name); }
     bool eventsArrive(std::size_t count) { return waitUntil([&] { return examBloc->events.size() == count; }); }
+    // A dialog hands on one request at a time: the next waits for this decision.
+    bool decided(int count) { return waitUntil([&] { return decisions == count; }); }
 
     ExamModel exam;
     std::shared_ptr<TappedExamBloc> examBloc = std::make_shared<TappedExamBloc>();
     Navigator navigator;
+    int decisions = 0;
 };
 
 TEST_F(DialogTest, TheDeclarationShowsTheLogoTheStatementAndItsTwoFields) {
@@ -118,6 +125,7 @@ TEST_F(DialogTest, TheReopenDialogAsksForTheReopenPassword) {
 TEST_F(DialogTest, AgreeHandsOnTheEntriesExactlyAsTypedEveryTime) {
     QWidget *dialog = openDeclaration();
     QTest::mouseClick(control(dialog, "Agree & Start Exam"), Qt::LeftButton);
+    ASSERT_TRUE(decided(1));
     QTest::keyClicks(field(dialog, "Exam password"), " Stored ");
     QTest::keyClicks(field(dialog, "(OR) Permit Number"), "OR-17");
     QTest::mouseClick(control(dialog, "Agree & Start Exam"), Qt::LeftButton);
@@ -138,8 +146,10 @@ TEST_F(DialogTest, EnterInAFieldPressesTheMainButton) {
     QWidget *declaration = openDeclaration();
     QTest::keyClicks(field(declaration, "(OR) Permit Number"), "12");
     QTest::keyClick(field(declaration, "(OR) Permit Number"), Qt::Key_Return);
+    ASSERT_TRUE(decided(1));
     QTest::keyClicks(field(declaration, "Exam password"), "pw");
     QTest::keyClick(field(declaration, "Exam password"), Qt::Key_Enter);
+    ASSERT_TRUE(decided(2));
     QWidget *reopen = openReopen();
     QTest::keyClicks(field(reopen, "Reopen Password"), "again");
     QTest::keyClick(field(reopen, "Reopen Password"), Qt::Key_Return);

@@ -3,7 +3,9 @@
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
 #include "platform/date_time.h"
+#include "platform/bcrypt.h"
 #include "platform/navigator.h"
+#include "platform/pending_work.h"
 #include "platform/settings.h"
 #include "screens/error_page/error_page_screen.h"
 #include "screens/exam_form/exam_form_screen.h"
@@ -167,6 +169,47 @@ TEST_F(ExamListScreenTest, AWrongPasswordOpensTheAccessErrorWhoseGoBackReturnsTo
     EXPECT_EQ(card("Midterm"), nullptr);
 }
 
+int openExamForms(const Navigator *navigator) {
+    int forms = 0;
+    for (int i = 0; i < navigator->routeCount(); ++i) forms += qobject_cast<ExamFormScreen *>(navigator->routeAt(i)) != nullptr;
+    return forms;
+}
+
+// A slow school computer takes a while over the password check: a second press, or
+// a second Enter, in that time must not open a second form with its own countdown
+// and focus guard.
+TEST_F(ExamListScreenTest, PressesDuringAPasswordCheckOpenOneExamForm) {
+    await(await(DatabaseHelper::instance().database())
+              ->execute("UPDATE exams SET exam_password = ? WHERE id = 1", {bcrypt::hash("Open-1", 11)}));
+    open();
+    int decisions = 0;
+    QObject counter;
+    examBloc->listen(&counter, [&](const ExamState &state) {
+        decisions += std::holds_alternative<ExamAccessGrantedState>(state) ||
+                     std::holds_alternative<ExamAccessDeniedState>(state);
+    });
+    QTest::mouseClick(button(card("Midterm"), "Start Exam"), Qt::LeftButton);
+    auto *dialog = qobject_cast<DeclarationDialog *>(navigator->topRoute());
+    ASSERT_NE(dialog, nullptr);
+    auto *password = byName<QLineEdit>(dialog, "Exam password");
+    QTest::keyClicks(password, "Open-1");
+    QTest::mouseClick(byName<QAbstractButton>(dialog, "Agree & Start Exam"), Qt::LeftButton);
+    QTest::qWait(40);
+    QTest::mouseClick(byName<QAbstractButton>(dialog, "Agree & Start Exam"), Qt::LeftButton);
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<ExamFormScreen *>(navigator->topRoute()); }, 30000));
+    ASSERT_TRUE(waitUntil([] { return PendingWork::count() == 0; }, 30000));
+    EXPECT_EQ(decisions, 1) << "one decision for the three presses";
+    EXPECT_EQ(openExamForms(navigator), 1);
+
+    // A grant for an exam whose form is already open opens nothing more.
+    const ExamModel exam = static_cast<ExamFormScreen *>(navigator->topRoute())->exam();
+    examBloc->add(ConfirmDeclarationEvent{"Open-1", exam, ""});
+    ASSERT_TRUE(waitUntil([this] { return std::holds_alternative<ExamAccessGrantedState>(examBloc->state()); }, 30000));
+    ASSERT_TRUE(waitUntil([] { return PendingWork::count() == 0; }, 30000));
+    EXPECT_EQ(openExamForms(navigator), 1);
+}
+
 struct AccessCase {
     const char *name;
     const char *term;
@@ -194,13 +237,15 @@ TEST_P(ExamListAccess, TheRightPasswordOpensTheExamFormAboveTheDialog) {
     ASSERT_TRUE(qobject_cast<AccessDialog *>(dialog));
 
     enter(dialog, GetParam().field, GetParam().password, GetParam().confirm);
-    ASSERT_TRUE(waitUntil([this] { return qobject_cast<ExamFormScreen *>(navigator->topRoute()); }));
-
-    auto *form = static_cast<ExamFormScreen *>(navigator->topRoute());
+    // The form opens right above the dialog (a form past its end shows its time-out over itself).
+    const int formIndex = navigator->routeCount();
+    ASSERT_TRUE(waitUntil([&] { return navigator->routeCount() > formIndex; }));
+    auto *form = qobject_cast<ExamFormScreen *>(navigator->routeAt(formIndex));
+    ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->exam().term, GetParam().term);
     EXPECT_EQ(form->userId(), userId);
-    EXPECT_EQ(navigator->routeAt(navigator->routeCount() - 2), dialog) << "the dialog stays beneath the form";
-    EXPECT_EQ(navigator->routeAt(navigator->routeCount() - 3), page);
+    EXPECT_EQ(navigator->routeAt(formIndex - 1), dialog) << "the dialog stays beneath the form";
+    EXPECT_EQ(navigator->routeAt(formIndex - 2), page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ExamListAccess,

@@ -56,6 +56,21 @@ TEST_F(SyncTest, AFullSynchronisationFillsEveryTableAndASecondOneHashesNothing) 
     }
     const auto examsBefore = rows("exams");
 
+    // The key goes only to the school's server: the connectivity check, which may
+    // reach a public host, carries none, and every table request carries it.
+    int checks = 0, tableRequests = 0;
+    for (const auto &request : server->receivedRequests()) {
+        if (request.path == "/") {
+            ++checks;
+            EXPECT_FALSE(request.withApiKey) << "the connectivity check sent the API key";
+        } else {
+            ++tableRequests;
+            EXPECT_TRUE(request.withApiKey) << request.path;
+        }
+    }
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(tableRequests, 9);
+
     const auto again = synchronise();
     ASSERT_TRUE(std::holds_alternative<SyncedApiToLocalState>(again.back()));
     EXPECT_EQ(rows("exams"), examsBefore) << "a stored exam row is never rewritten";

@@ -37,17 +37,15 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event) {
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
+        // The exam stays pending until the server has the answers: a submission cut
+        // short by a crash or a closed window must still be offered for resubmission.
         const bool closed = co_await examRepository_.updateExamStatus(examId);
-        const bool marked = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::submitted);
-        if (!closed || !marked) {
-            // Nothing is sent, so the exam must not stay marked as submitted.
-            if (marked) co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
-            throw Exception("Failed To Update Exam Status");
-        }
+        const bool pending = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
+        if (!closed || !pending) throw Exception("Failed To Update Exam Status");
         if (!co_await examItemRepository_.submitResponses(event.responses)) {
-            co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
             throw Exception("Failed To Submit you answers. Please Check your internet Connection");
         }
+        co_await examRepository_.markSubmitted(examId);
         emit(ExamSubmittingResponsesSuccessState{});
     } catch (const std::exception &e) {
         emit(ExamSubmittingResponsesFailedState{errorText(e)});

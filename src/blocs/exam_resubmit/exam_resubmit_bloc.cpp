@@ -14,13 +14,14 @@ QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event) {
             if (!item.response_log) throw Exception("exam item " + std::to_string(item.id) + " has no answer record");
             responses.push_back(item.response_log);
         }
-        if (!co_await examRepository_.updateTransmissionStatus(resubmit.examId, TransmissionStatus::submitted)) {
+        // Pending until the server has the answers, as for the first submission.
+        if (!co_await examRepository_.updateTransmissionStatus(resubmit.examId, TransmissionStatus::pending)) {
             throw Exception("Failed To Update Exam Status");
         }
         if (!co_await examItemRepository_.submitResponses(responses)) {
-            co_await examRepository_.updateTransmissionStatus(resubmit.examId, TransmissionStatus::pending);
             throw Exception("Failed To Resubmit you answers. Please Check your internet Connection");
         }
+        co_await examRepository_.markSubmitted(resubmit.examId);
         emit(ExamResubmittingSuccessState{});
     } catch (const std::exception &e) {
         emit(ExamResubmittingFailedState{errorText(e)});

@@ -4,7 +4,7 @@
 #include "platform/diagnostics.h"
 #include "platform/password_check.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 ExamTimerBloc::ExamTimerBloc(std::chrono::milliseconds tickInterval)
     : Bloc(ExamTimerInitial{}), tickInterval_(tickInterval) {}
@@ -15,11 +15,17 @@ QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event) {
     if (auto *e = std::get_if<ExamTimerExtend>(&event)) co_await extend(std::move(*e));
 }
 
+// Every opening counts down to the stored end, which an extension moves; the time
+// spent in earlier openings is already behind that end and is not taken off again.
 void ExamTimerBloc::start(const ExamModel &exam) {
-    // An end that cannot be read leaves no time: the countdown stops at its first tick.
+    // An end that cannot be read leaves no time.
     const auto end = parseDateTime(exam.end_date_time.value_or(""));
-    minutesRemaining_ = (end ? wholeMinutesBetween(Clock::now(), *end) : 0) - exam.minutes_used.value_or(0);
+    minutesRemaining_ = std::max<std::int64_t>(end ? wholeMinutesBetween(Clock::now(), *end) : 0, 0);
     secondsRemaining_ = 0;
+    minutesUsedBefore_ = exam.minutes_used.value_or(0);
+    secondsCounted_ = 0;
+    // Opened with no time left: the student goes straight to submitting or extending.
+    if (minutesRemaining_ == 0) emit(TimeRanOutState{});
     startTimer(exam);
 }
 
@@ -57,11 +63,11 @@ void ExamTimerBloc::tick(const ExamModel &exam) {
     }
     emit(TimeRemainingState{minutesRemaining_, secondsRemaining_});
 
-    const auto start = parseDateTime(exam.start_date_time.value_or(""));
-    const auto end = parseDateTime(exam.end_date_time.value_or(""));
-    if (start && end) {
-        const std::int64_t used = std::llabs(minutesRemaining_ - wholeMinutesBetween(*start, *end));
-        examRepository_.saveMinutesUsed(exam.id, used);  // not awaited: the countdown never waits on the disk
+    // The minutes spent in the form, over all its openings.
+    ++secondsCounted_;
+    if (secondsCounted_ % 60 == 0) {
+        // Not awaited: the countdown never waits on the disk.
+        examRepository_.saveMinutesUsed(exam.id, minutesUsedBefore_ + secondsCounted_ / 60);
     }
 }
 

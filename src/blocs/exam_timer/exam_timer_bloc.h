@@ -30,5 +30,7 @@ private:
     std::int64_t secondsRemaining_ = 0;
     QTimer *timer_ = nullptr;
     bool extensionRequested_ = false;
+    std::int64_t minutesUsedBefore_ = 0;  // stored by earlier openings
+    std::int64_t secondsCounted_ = 0;     // counted down in this opening
     ExamRepository examRepository_;
 };

@@ -20,6 +20,13 @@ QCoro::Task<ExamModel> ExamRepository::getExamWithResponses(std::int64_t examId,
     }
 }
 
+QCoro::Task<> ExamRepository::markSubmitted(std::int64_t examId) {
+    if (!co_await examDao_.updateTransmissionStatus(examId, TransmissionStatus::submitted)) {
+        printDiagnostic("The server accepted exam " + std::to_string(examId) +
+                        " but its submitted status could not be stored");
+    }
+}
+
 QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t minutes) {
     const auto stored = co_await examDao_.getExam(examId);
     if (!stored) {
@@ -31,5 +38,8 @@ QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t m
         printDiagnostic("Cannot extend exam " + std::to_string(examId) + ": its end time cannot be read");
         co_return false;
     }
-    co_return co_await examDao_.extendExam(examId, formatLocalDateTime(end->addSecs(minutes * 60)));
+    // Extended past its end (a reopen after the window closed), the exam's new end is
+    // counted from now, so that a restart counts down to the time that was granted.
+    const QDateTime from = std::max(*end, Clock::now());
+    co_return co_await examDao_.extendExam(examId, formatLocalDateTime(from.addSecs(minutes * 60)));
 }

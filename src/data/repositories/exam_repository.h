@@ -29,6 +29,10 @@ public:
     QCoro::Task<bool> updateTransmissionStatus(std::int64_t examId, TransmissionStatus status) {
         return examDao_.updateTransmissionStatus(examId, status);
     }
+    // Records that the server accepted the exam's answers. The server has them either
+    // way, so a failure here is only written to the diagnostic output: the card then
+    // offers "Resubmit", and a second copy is the worst that can follow.
+    QCoro::Task<> markSubmitted(std::int64_t examId);
     QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes) {
         return examDao_.saveMinutesUsed(examId, minutes);
     }

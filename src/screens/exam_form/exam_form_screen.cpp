@@ -13,6 +13,7 @@
 #include "widgets/window_deactivate_dialog.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -36,6 +37,10 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, std::optiona
       tabController_(new AnimatedPageView) {
     setObjectName("examFormScreen");
     AppStyle::setRole(this, "page");
+    // Given the keyboard (when it opens, when a dialog over it closes), the form hands
+    // it to the answer on show, never to the close button, where a stray Enter would
+    // ask to exit. Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     if (permitNumber) {
         for (const auto &record : getResponses()) record->permit_number = *permitNumber;
     }
@@ -149,10 +154,19 @@ void ExamFormScreen::showEvent(QShowEvent *event) {
     components_.examTimerBloc->add(ExamTimerStart{exam_});
 }
 
+void ExamFormScreen::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    if (auto *item = qobject_cast<ExamFormItemWidget *>(tabController_->currentPage())) {
+        item->answerField()->setFocus(event->reason());
+    }
+}
+
 void ExamFormScreen::onWindowBlur() {
     components_.windowBloc->add(WindowBlurEvent{});
     saveResponse();
 }
+
+void ExamFormScreen::onWindowClose() { saveResponse(); }
 
 void ExamFormScreen::onTimerState(const ExamTimerState &state) {
     if (std::holds_alternative<FifteenMinutesRemaining>(state)) {

@@ -51,9 +51,12 @@ public:
     void submit();
 
     void onWindowBlur() override;
+    // Whatever closes the window, the answers typed so far are stored first.
+    void onWindowClose() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QWidget *buildSideList();

@@ -9,6 +9,15 @@
 
 namespace {
 const QString errorTitle = "Oops! Something went wrong:";
+
+// Two forms of one exam would run two countdowns and two focus guards over the same answers.
+bool examFormIsOpen(const Navigator &navigator, std::int64_t examId) {
+    for (int i = 0; i < navigator.routeCount(); ++i) {
+        const auto *form = qobject_cast<const ExamFormScreen *>(navigator.routeAt(i));
+        if (form && form->exam().id == examId) return true;
+    }
+    return false;
+}
 }  // namespace
 
 ExamListScreen::ExamListScreen(std::int64_t classListId, std::int64_t userId, std::shared_ptr<ExamBloc> examBloc,
@@ -46,6 +55,7 @@ void ExamListScreen::act(const ExamState &state) {
     auto *navigator = Navigator::of(this);
     if (!navigator) return;
     if (const auto *granted = std::get_if<ExamAccessGrantedState>(&state)) {
+        if (examFormIsOpen(*navigator, granted->exam.id)) return;
         navigator->push(new ExamFormScreen(granted->exam, userId_, granted->permitNumber));
     } else if (const auto *denied = std::get_if<ExamAccessDeniedState>(&state)) {
         navigator->push(new ErrorPage("ERROR 401:", QString::fromStdString(denied->message)));

@@ -5,6 +5,7 @@
 #include "widgets/animated_page_view.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -15,6 +16,13 @@ namespace {
 constexpr int headerHeight = 56;
 constexpr int answerMinimumHeight = 220;
 const QString answerHint = "Type your answer here";
+
+// The answer exactly as typed. The editor's plain-text export would turn no-break
+// spaces into spaces and line separators into line breaks; only its own paragraph
+// separators stand for the student's line breaks.
+std::string typedText(const QPlainTextEdit *field) {
+    return field->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n').toStdString();
+}
 }  // namespace
 
 ExamFormItemWidget::ExamFormItemWidget(ExamItemModel examItem, AnimatedPageView *tabController,
@@ -53,11 +61,12 @@ ExamFormItemWidget::ExamFormItemWidget(ExamItemModel examItem, AnimatedPageView 
     answer_->setPlaceholderText(answerHint);
     answer_->setTabChangesFocus(true);  // Tab leaves the field; Enter is a line break
     answer_->setMinimumHeight(answerMinimumHeight);
+    answer_->installEventFilter(this);
     if (examItem_.response_log && examItem_.response_log->responses) {
         answer_->setPlainText(QString::fromStdString(*examItem_.response_log->responses));
     }
     connect(answer_, &QPlainTextEdit::textChanged, this, [this] {
-        if (examItem_.response_log) examItem_.response_log->responses = answer_->toPlainText().toStdString();
+        if (examItem_.response_log) examItem_.response_log->responses = typedText(answer_);
     });
     column->addWidget(answer_, 1);
 
@@ -78,6 +87,19 @@ ExamFormItemWidget::ExamFormItemWidget(ExamItemModel examItem, AnimatedPageView 
 
     showPosition(tabController->currentIndex());
     connect(tabController, &AnimatedPageView::currentChanged, this, &ExamFormItemWidget::showPosition);
+}
+
+// Shift+Enter would put a line separator into the answer, which the school's server
+// would not show as a line break: it breaks the line as Enter does.
+bool ExamFormItemWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == answer_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::ShiftModifier) {
+            answer_->textCursor().insertBlock();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The header counts the selected page, which is this one once the slide ends.

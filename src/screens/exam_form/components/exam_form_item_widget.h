@@ -22,6 +22,9 @@ public:
 
     QPlainTextEdit *answerField() const { return answer_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showPosition(int index);
 

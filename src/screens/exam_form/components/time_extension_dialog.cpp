@@ -31,7 +31,7 @@ TimeExtensionDialog::TimeExtensionDialog(ExamModel exam, std::shared_ptr<ExamTim
 
 // 40 % of the window's width, however long the texts are.
 QSize TimeExtensionDialog::sizeHint() const {
-    const int width = std::max(minimumWidth(), static_cast<int>(window()->width() * widthShare));
+    const int width = std::max(minimumSizeHint().width(), static_cast<int>(window()->width() * widthShare));
     const int height = heightForWidth(width);
     return {width, height >= 0 ? height : AccessDialog::sizeHint().height()};
 }

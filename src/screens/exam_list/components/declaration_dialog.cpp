@@ -1,6 +1,7 @@
 #include "screens/exam_list/components/declaration_dialog.h"
 
 #include "platform/navigator.h"
+#include "screens/exam_list/components/access_request.h"
 #include "widgets/input_field_widget.h"
 
 DeclarationDialog::DeclarationDialog(ExamModel exam, std::shared_ptr<ExamBloc> examBloc, QWidget *parent)
@@ -13,9 +14,11 @@ DeclarationDialog::DeclarationDialog(ExamModel exam, std::shared_ptr<ExamBloc> e
     InputFieldWidget *password = addField("Exam password", "Please Input the Exam Password", MaterialIcon::Lock, true);
     InputFieldWidget *permit =
         addField("(OR) Permit Number", "Please Input the Permit Number", MaterialIcon::CheckCircle, false);
-    addButtons("Agree & Start Exam", [password, permit, exam = std::move(exam), examBloc = std::move(examBloc)] {
-        examBloc->add(ConfirmDeclarationEvent{password->text().toStdString(), exam, permit->text().toStdString()});
-    });
+    addButtons("Agree & Start Exam",
+               [password, permit, exam = std::move(exam), request = AccessRequest(this, std::move(examBloc))]() mutable {
+                   request.send(
+                       ConfirmDeclarationEvent{password->text().toStdString(), exam, permit->text().toStdString()});
+               });
 }
 
 void showDeclarationDialog(QWidget *context, ExamModel exam, std::shared_ptr<ExamBloc> examBloc) {

@@ -1,6 +1,7 @@
 #include "screens/exam_list/components/reopen_dialog.h"
 
 #include "platform/navigator.h"
+#include "screens/exam_list/components/access_request.h"
 #include "widgets/input_field_widget.h"
 
 ReopenDialog::ReopenDialog(ExamModel exam, std::shared_ptr<ExamBloc> examBloc, QWidget *parent)
@@ -8,8 +9,8 @@ ReopenDialog::ReopenDialog(ExamModel exam, std::shared_ptr<ExamBloc> examBloc, Q
     setObjectName("reopenDialog");
     InputFieldWidget *password =
         addField("Reopen Password", "Please Input the Exam Reopen Password", MaterialIcon::Lock, true);
-    addButtons("Reopen Exam", [password, exam = std::move(exam), examBloc = std::move(examBloc)] {
-        examBloc->add(ReopenExamEvent{password->text().toStdString(), exam});
+    addButtons("Reopen Exam", [password, exam = std::move(exam), request = AccessRequest(this, std::move(examBloc))]() mutable {
+        request.send(ReopenExamEvent{password->text().toStdString(), exam});
     });
 }
 
