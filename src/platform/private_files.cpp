@@ -36,12 +36,13 @@ void tighten(const fs::path &path, fs::perms mode) {
 }  // namespace
 
 void ensureDirectory(const fs::path &directory) {
+    if (directory.empty()) return;  // the working directory itself
     if (fs::exists(directory)) {
         tighten(directory, directoryMode);
         return;
     }
     // Missing parents are ours too; existing ones (the working directory) are left as they are.
-    if (directory.has_parent_path() && directory.parent_path() != directory && !fs::exists(directory.parent_path())) {
+    if (directory.parent_path() != directory && !fs::exists(directory.parent_path())) {
         ensureDirectory(directory.parent_path());
     }
     if (::mkdir(directory.c_str(), static_cast<mode_t>(directoryMode)) != 0 && errno != EEXIST) {

@@ -42,7 +42,6 @@ public:
     // Delivers a focus loss to every listener. Called when the application stops
     // being the active one; tests call it directly.
     void notifyFocusLost();
-    void notifyClosing();
 
     // The longest the end of the process waits for running handlers after the window closed.
     static constexpr int drainTimeoutMs = 5000;
@@ -59,6 +58,7 @@ private:
     WindowControl();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void drain();
+    void notifyClosing();
     void notify(void (WindowListener::*callback)());
 
     QPointer<QWidget> window_;
