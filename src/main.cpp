@@ -3,6 +3,7 @@
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
 #include "data/database/database_helper.h"
+#include "data/repositories/submission_delivery.h"
 #include "marevo_app.h"
 #include "platform/diagnostics.h"
 #include "platform/http_overrides.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -23,6 +25,7 @@
 namespace {
 // Answers that were asked to be stored get this long to reach the disk after the window closes.
 constexpr int pendingWritesTimeoutMs = 5000;
+constexpr int redeliveryIntervalMs = 3 * 60 * 1000;
 }
 
 int main(int argc, char *argv[]) {
@@ -76,8 +79,14 @@ int main(int argc, char *argv[]) {
     auto apiBloc = std::make_shared<ApiBloc>();
     auto classListStudentBloc = std::make_shared<ClassListStudentBloc>();
     // Whoever looks after the computer finds a failed synchronisation's reason in the output too.
-    apiBloc->listen(&window, [](const ApiState &state) {
+    // Submissions the server has not accepted yet go out again after the synchronisation
+    // (which sends them first) and then every few minutes while Marevo runs.
+    QTimer redelivery;
+    redelivery.setInterval(redeliveryIntervalMs);
+    QObject::connect(&redelivery, &QTimer::timeout, [] { SubmissionDelivery::instance().deliverPending(); });
+    apiBloc->listen(&window, [&redelivery](const ApiState &state) {
         if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state)) printDiagnostic(failed->message);
+        if (!std::holds_alternative<SyncingApiToLocalState>(state)) redelivery.start();
     });
     apiBloc->add(SyncApiToLocalEvent{});
 

@@ -64,4 +64,30 @@ void tightenIfPresent(const fs::path &file) {
     if (fs::exists(file)) tighten(file, fileMode);
 }
 
+void replaceContents(const fs::path &file, const std::string &contents) {
+    const fs::path temporary = file.string() + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(fileMode));
+    if (fd < 0) fail("create", temporary);
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            fail("write", temporary);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) fail("write", temporary);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) fail("replace", file);
+    // The rename itself reaches the disk with its folder.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace private_files

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // Files and folders only the account running Marevo may open: the database holds
 // every student's password hash and the exams' passwords. Each is created private
@@ -18,5 +19,8 @@ void ensureDirectory(const std::filesystem::path &directory);
 void ensureFile(const std::filesystem::path &file);
 // Tightens `file` to 0600 when it exists.
 void tightenIfPresent(const std::filesystem::path &file);
+// Replaces `file` with `contents` (0600) so that a crash leaves the old contents or
+// the new, never a mix; returns once the new contents are on disk.
+void replaceContents(const std::filesystem::path &file, const std::string &contents);
 
 }  // namespace private_files

@@ -55,6 +55,22 @@ std::optional<int> integerIn(const std::string &text, int min, int max) {
     return value;
 }
 
+// The optional whole-number settings, each with its range.
+struct IntegerSetting {
+    const char *section;
+    const char *key;
+    int min;
+    int max;
+    int Settings::*field;
+};
+constexpr IntegerSetting integerSettings[] = {
+    {"server", "request_timeout_ms", 100, 3'600'000, &Settings::requestTimeoutMs},
+    {"server", "max_response_mb", 1, 4096, &Settings::maxResponseMb},
+    {"security", "bcrypt_cost", 4, 31, &Settings::bcryptCost},
+    {"exam", "autosave_idle_seconds", 0, 3600, &Settings::autosaveIdleSeconds},
+    {"exam", "autosave_max_seconds", 0, 3600, &Settings::autosaveMaxSeconds},
+};
+
 std::variant<Settings, std::string> &currentSettings() {
     static std::variant<Settings, std::string> settings = std::string("the settings have not been read");
     return settings;
@@ -85,20 +101,15 @@ std::variant<Settings, std::string> Settings::parse(const std::string &text) {
     settings.connectivityHost = valueOf(sections, "server", "connectivity_host").value_or(defaultConnectivityHost);
     settings.caFile = valueOf(sections, "server", "ca_file").value_or("");
 
-    if (const auto timeout = valueOf(sections, "server", "request_timeout_ms")) {
-        const auto value = integerIn(*timeout, 100, 3'600'000);
-        if (!value) return std::string("marevo.ini: [server] request_timeout_ms must be a whole number from 100 to 3600000");
-        settings.requestTimeoutMs = *value;
-    }
-    if (const auto limit = valueOf(sections, "server", "max_response_mb")) {
-        const auto value = integerIn(*limit, 1, 4096);
-        if (!value) return std::string("marevo.ini: [server] max_response_mb must be a whole number from 1 to 4096");
-        settings.maxResponseMb = *value;
-    }
-    if (const auto cost = valueOf(sections, "security", "bcrypt_cost")) {
-        const auto value = integerIn(*cost, 4, 31);
-        if (!value) return std::string("marevo.ini: [security] bcrypt_cost must be a whole number from 4 to 31");
-        settings.bcryptCost = *value;
+    for (const IntegerSetting &integer : integerSettings) {
+        const auto text = valueOf(sections, integer.section, integer.key);
+        if (!text) continue;
+        const auto value = integerIn(*text, integer.min, integer.max);
+        if (!value) {
+            return "marevo.ini: [" + std::string(integer.section) + "] " + integer.key + " must be a whole number from " +
+                   std::to_string(integer.min) + " to " + std::to_string(integer.max);
+        }
+        settings.*integer.field = *value;
     }
     return settings;
 }

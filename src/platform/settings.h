@@ -7,6 +7,7 @@
 // The installation's settings, read from marevo.ini in the working directory:
 //   [server]   base_url, api_key, connectivity_host, ca_file, request_timeout_ms, max_response_mb
 //   [security] bcrypt_cost
+//   [exam]     autosave_idle_seconds, autosave_max_seconds
 struct Settings {
     std::string baseUrl;           // https://host[:port], no trailing slash
     std::string apiKey;            // sent as x-api-key; never printed
@@ -17,6 +18,10 @@ struct Settings {
     // biggest table (tens of MiB), far below what would exhaust a school computer.
     int maxResponseMb = 256;
     int bcryptCost = 10;
+    // An open exam's answers are saved this long after the typing stops, and at the
+    // latest this long after the first unsaved keystroke; 0 turns either off.
+    int autosaveIdleSeconds = 3;
+    int autosaveMaxSeconds = 15;
 
     static constexpr const char *fileName = "marevo.ini";
     static constexpr const char *defaultConnectivityHost = "www.google.com";

@@ -26,6 +26,15 @@ QString progressText(const SyncingApiToLocalState &state) {
     return text;
 }
 
+// What became of the submissions that were waiting for the server; nothing when none was.
+QString deliveryText(const SyncedApiToLocalState &state) {
+    QStringList parts;
+    const auto count = [](int n) { return n == 1 ? QString("1 submission") : QString("%1 submissions").arg(n); };
+    if (state.submissionsDelivered > 0) parts << count(state.submissionsDelivered) + " delivered";
+    if (state.submissionsWaiting > 0) parts << count(state.submissionsWaiting) + " still waiting for the server";
+    return parts.join(", ");
+}
+
 }  // namespace
 
 DatabaseSyncingDialog::DatabaseSyncingDialog(const std::shared_ptr<ApiBloc> &apiBloc, QWidget *parent)
@@ -50,8 +59,8 @@ void DatabaseSyncingDialog::render(const ApiState &state) {
         return;
     }
     progress_ = nullptr;
-    if (std::holds_alternative<SyncedApiToLocalState>(state)) {
-        showResult(MaterialIcon::CheckCircle, AppStyle::successColor, "Success", "Synced");
+    if (const auto *synced = std::get_if<SyncedApiToLocalState>(&state)) {
+        showResult(MaterialIcon::CheckCircle, AppStyle::successColor, "Success", "Synced", deliveryText(*synced));
     } else if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state)) {
         showResult(MaterialIcon::ErrorOutline, AppStyle::errorColor, "Error", QString::fromStdString(failed->message));
     } else {
@@ -59,10 +68,18 @@ void DatabaseSyncingDialog::render(const ApiState &state) {
     }
 }
 
-void DatabaseSyncingDialog::showResult(MaterialIcon icon, const char *color, const QString &name, const QString &text) {
+void DatabaseSyncingDialog::showResult(MaterialIcon icon, const char *color, const QString &name, const QString &text,
+                                       const QString &detail) {
+    QLabel *below = nullptr;
+    if (!detail.isEmpty()) {
+        below = new QLabel(detail);
+        below->setObjectName("syncDetail");
+        below->setAlignment(Qt::AlignCenter);
+        below->setWordWrap(true);
+    }
     showStatus(statusIcon(icon, color, name), text, [this] {
         if (auto *navigator = Navigator::of(this)) navigator->close(this);
-    })->setObjectName("syncStatus");
+    }, below)->setObjectName("syncStatus");
 }
 
 void databaseSyncingDialog(QWidget *context) {

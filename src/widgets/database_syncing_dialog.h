@@ -18,7 +18,8 @@ public:
 
 private:
     void render(const ApiState &state);
-    void showResult(MaterialIcon icon, const char *color, const QString &name, const QString &text);
+    void showResult(MaterialIcon icon, const char *color, const QString &name, const QString &text,
+                    const QString &detail = {});
 
     QPointer<QLabel> progress_;  // set while the dialog shows a running synchronisation
 };

@@ -23,6 +23,8 @@ submitted() { [ -s "$submissions" ]; }
 
 start_display 1366x768
 start_school_server "$workdir"
+# Saves here come only from the switches: no autosave while the popups are tried.
+printf '\n[exam]\nautosave_idle_seconds = 0\nautosave_max_seconds = 0\n' >> "$workdir/marevo.ini"
 start_app "$workdir" "$workdir/marevo.log"
 walk_to_exam_form "$db"
 marevo_window=$(xdotool search --onlyvisible --name '^Marevo$' | head -n 1)

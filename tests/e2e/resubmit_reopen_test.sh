@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A submission cut off, resent and reopened, through the real binary on a virtual X
-# display with real key presses only. The school server takes the submission and
-# never answers; the app is killed while it waits. At the next start the exam card
-# offers "Resubmit" (the server never confirmed), which sends the answers once the
-# server answers again; the start after that shows "Submitted", and the teacher's
-# reopen password opens the exam again with the stored answers.
+# A submission cut off, delivered again, resent by hand and reopened, through the real
+# binary on a virtual X display with real key presses only. The school server takes
+# the submission and never answers; the app is killed while it waits. At the next
+# start the server refuses: the synchronisation's delivery of what waits fails, the
+# syncing dialog says so, and the exam card offers "Resubmit" (the server never
+# confirmed), which sends the answers once the server accepts again. The start
+# after that shows "Submitted", and the teacher's reopen password opens the exam
+# again with the stored answers.
 # Usage: resubmit_reopen_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
 shots=$3
@@ -61,13 +63,16 @@ wait "$app_pid" 2> /dev/null || true
 app_pid=
 [ ! -s "$submissions" ] || fail "the held submission was accepted"
 
-# Second start: the card offers "Resubmit", which sends once the server answers.
-restart_school_server "$workdir"
+# Second start, the server refusing: the delivery after the synchronisation fails,
+# and the card offers "Resubmit", which sends once the server accepts.
+restart_school_server "$workdir" --fault "$submission_path=500"
 start_app "$workdir" "$workdir/second-run.log"
 sign_in_to_exam_list 13
 [ "$(statuses)" = 1,0 ] || fail "after the crash the exam is '$(statuses)'"
+[ ! -s "$submissions" ] || fail "a refused submission was logged as accepted"
 resubmit_button=$(button_pixels "$shots/13-exam-list.png")
 [ "$resubmit_button" -gt $((start_button / 2)) ] || fail "the card offers no action after the crash ($resubmit_button blue pixels)"
+restart_school_server "$workdir"
 xdotool key Tab Tab Tab space                           # past the back, close and menu buttons to "Resubmit"
 wait_until 60 "the resubmission" resent
 await_screen 14-resubmitted dialog_open 13-exam-list

@@ -13,3 +13,7 @@ add_test(NAME resubmit_reopen_test
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/resubmit_reopen_test.sh $<TARGET_FILE:marevo> $<TARGET_FILE:marevo-demo-server>
                  ${e2e_screenshots}/resubmit_reopen)
 set_tests_properties(resubmit_reopen_test PROPERTIES TIMEOUT 300 LABELS e2e RUN_SERIAL TRUE)
+add_test(NAME autosave_kill_test
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/autosave_kill_test.sh $<TARGET_FILE:marevo> $<TARGET_FILE:marevo-demo-server>
+                 ${e2e_screenshots}/autosave_kill)
+set_tests_properties(autosave_kill_test PROPERTIES TIMEOUT 300 LABELS e2e RUN_SERIAL TRUE)

@@ -1,7 +1,9 @@
+#include "blocs/api/api_bloc.h"
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
 #include "data/database/database_helper.h"
 #include "data/database/exam_dao.h"
+#include "data/repositories/submission_delivery.h"
 #include "support/coroutine_runner.h"
 #include "support/school_server.h"
 #include "support/temp_workdir.h"
@@ -100,11 +102,19 @@ TEST_F(SubmissionTest, AnExamStaysPendingUntilTheServerHasAcceptedIt) {
     ASSERT_TRUE(test_support::waitUntil([&] { return postsReceived() == 1; }, 20000));
     EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 0}}));
 
-    await(db->execute("UPDATE exams SET transmission_status_id = 1 WHERE id = 1"));  // an earlier, accepted one
+    // A resubmission of another exam, sent and accepted once before: pending again while in flight.
+    await(db->execute("INSERT INTO exams (id, classlist_id, exam_status_id, transmission_status_id) VALUES (2, 10, 1, 1)"));
+    await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (2, 2, 5)"));
     auto resubmit = std::make_shared<ExamResubmitBloc>();
-    resubmit->add(ExamResubmit{1, userId});
+    resubmit->add(ExamResubmit{2, userId});
     ASSERT_TRUE(test_support::waitUntil([&] { return postsReceived() == 2; }, 20000));
-    EXPECT_EQ(examRow()["transmission_status_id"], 0);
+    EXPECT_EQ(await(db->query("SELECT transmission_status_id FROM exams WHERE id = 2"))[0]["transmission_status_id"], 0);
+
+    // The exam whose submission is in flight is not sent a second time meanwhile.
+    auto again = std::make_shared<ExamResubmitBloc>();
+    again->add(ExamResubmit{1, userId});
+    EXPECT_FALSE(test_support::waitUntil([&] { return postsReceived() > 2; }, 1000));
+    again->close();
     form->close();
     resubmit->close();
 }
@@ -155,6 +165,53 @@ TEST_F(SubmissionTest, SavesInsertOnceThenUpdateAndConcurrentSavesNeverDuplicate
     EXPECT_TRUE(rows[0]["permit_number"].is_null());
     EXPECT_EQ(rows[2]["responses"], "third");
     EXPECT_EQ(examRow()["exam_status_id"], 1) << "a save marks the exam taken";
+}
+
+// A submission the server refused goes out again by itself once the server answers,
+// exactly once and without a key pressed; an exam that was only saved never goes out.
+TEST_F(SubmissionTest, ARefusedSubmissionIsDeliveredByItselfOnceAndASavedExamNever) {
+    await(db->execute("INSERT INTO exams (id, classlist_id) VALUES (901, 10), (902, 10)"));
+    // Items the school's tables do not have: the synchronisation below leaves them be.
+    await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (9011, 901, 5), (9021, 902, 5)"));
+    server->setFault(submissionPath, EndpointFault::answering({500, "", "text/plain"}));
+    auto form = std::make_shared<ExamFormBloc>();
+    const auto submitted = records({"submitted, refused"}, 901);
+    submitted[0]->exam_item_id = 9011;
+    form->add(SaveResponseEvent{submitted, userId});
+    form->add(SubmitResponseEvent{submitted, userId});
+    last<ExamSubmittingResponsesFailedState>(form);
+    auto other = std::make_shared<ExamFormBloc>();
+    auto saved = records({"only saved"}, 902);
+    saved[0]->exam_item_id = 9021;
+    other->add(SaveResponseEvent{saved, userId});
+    ASSERT_TRUE(test_support::waitUntil([&] { return logRows().size() == 2; }));
+
+    // Still refused: it waits.
+    EXPECT_EQ(await(SubmissionDelivery::instance().deliverPending()).waiting, 1);
+    server->clearFaults();
+    // The next start's synchronisation sends it, and says so.
+    auto sync = std::make_shared<ApiBloc>();
+    sync->add(SyncApiToLocalEvent{});
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return !std::holds_alternative<SyncingApiToLocalState>(sync->state()) &&
+                     !std::holds_alternative<ApiInitialState>(sync->state()); },
+        60000));
+    const auto *synced = std::get_if<SyncedApiToLocalState>(&sync->state());
+    ASSERT_NE(synced, nullptr);
+    EXPECT_EQ(synced->submissionsDelivered, 1);
+    EXPECT_EQ(synced->submissionsWaiting, 0);
+
+    const auto delivered = await(SubmissionDelivery::instance().deliverPending());
+    EXPECT_EQ(delivered.delivered + delivered.waiting, 0) << "nothing is left to send";
+    const auto submissions = server->submissions();
+    ASSERT_EQ(submissions.size(), 1u);
+    EXPECT_EQ(submissions[0].at("responses"), Json::parse(R"([{"user_id":101,"classlist_id":10,"exam_id":901,)"
+                                                           R"("exam_item_id":9011,"permit_number":null,)"
+                                                           R"("responses":"submitted, refused"}])"));
+    const auto statuses = await(db->query("SELECT id, transmission_status_id FROM exams WHERE id IN (901, 902) ORDER BY id"));
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0]["transmission_status_id"], 1) << "its card turns Submitted";
+    EXPECT_TRUE(statuses[1]["transmission_status_id"].is_null()) << "the saved exam was left alone";
 }
 
 TEST_F(SubmissionTest, AResubmissionSendsTheLoggedAnswersOnceTheServerAccepts) {

@@ -16,6 +16,10 @@ max_response_mb = 64
 
 [security]
 bcrypt_cost = 12
+
+[exam]
+autosave_idle_seconds = 0
+autosave_max_seconds = 30
 )";
 
 TEST(Settings, ReadsEveryKey) {
@@ -29,6 +33,8 @@ TEST(Settings, ReadsEveryKey) {
     EXPECT_EQ(s.requestTimeoutMs, 20000);
     EXPECT_EQ(s.maxResponseMb, 64);
     EXPECT_EQ(s.bcryptCost, 12);
+    EXPECT_EQ(s.autosaveIdleSeconds, 0);
+    EXPECT_EQ(s.autosaveMaxSeconds, 30);
 }
 
 TEST(Settings, OptionalKeysTakeTheirDefaults) {
@@ -39,6 +45,8 @@ TEST(Settings, OptionalKeysTakeTheirDefaults) {
     EXPECT_EQ(s.caFile, "");
     EXPECT_EQ(s.requestTimeoutMs, 15000);
     EXPECT_EQ(s.bcryptCost, 10);
+    EXPECT_EQ(s.autosaveIdleSeconds, 3);
+    EXPECT_EQ(s.autosaveMaxSeconds, 15);
 }
 
 TEST(Settings, AFileSavedWithAByteOrderMarkReads) {
@@ -59,6 +67,8 @@ TEST(Settings, BadFilesGiveAMessageThatNamesTheProblemButNeverTheKey) {
         {"[server]\nbase_url=https://a.example\n", "api_key is missing"},
         {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\nrequest_timeout_ms=soon\n", "request_timeout_ms"},
         {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\n[security]\nbcrypt_cost=99\n", "bcrypt_cost"},
+        {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\n[exam]\nautosave_max_seconds=-1\n",
+         "[exam] autosave_max_seconds must be a whole number from 0 to 3600"},
         {"[server\nbase_url=https://a.example\n", "line 1"},
         {"[server]\njust some words\n", "line 2"},
     };

@@ -4,6 +4,7 @@
 #include "data/database/database_helper.h"
 #include "platform/date_time.h"
 #include "platform/navigator.h"
+#include "platform/settings.h"
 #include "platform/window_control.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/exam_form_screen.h"
@@ -95,6 +96,11 @@ protected:
         AppStyle::apply(*qApp);
         QApplication::setQuitOnLastWindowClosed(false);  // the test's process outlives the window
         Clock::set([] { return now; });
+        // Saves come only from what a test does; the autosave tests turn it on.
+        Settings quiet;
+        quiet.autosaveIdleSeconds = 0;
+        quiet.autosaveMaxSeconds = 0;
+        Settings::setCurrent(quiet);
         await(db->execute("INSERT INTO exams (id, classlist_id) VALUES (?, ?)", {examId, classId}));
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +116,7 @@ protected:
         waitUntil([this] { return formBloc->running == 0; });
         DatabaseHelper::instance().waitForPendingWrites(10000);
         Clock::set({});
+        Settings::setCurrent(std::string("the settings have not been read"));
     }
 
     ExamFormScreen *open(ExamModel exam, std::optional<std::int64_t> permitNumber = std::nullopt) {

@@ -6,6 +6,7 @@
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QToolButton>
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Exception: Question 2 has no points"}),
     [](const auto &info) { return info.param.name; });
 
-TEST_F(ExamFormTest, AnAnswerSurvivesPageChangesAndRebuildsAndTypingNeverSaves) {
+TEST_F(ExamFormTest, AnAnswerSurvivesPageChangesAndRebuildsAndTypingAloneSavesNothingWithoutAutosave) {
     open(makeExam());
     QTest::keyClicks(answer(), "line one");
     QTest::keyClick(answer(), Qt::Key_Return);  // a line break, not a page change
@@ -181,6 +182,55 @@ TEST_F(ExamFormTest, CloseAppSavesEveryAnswerAndClosesTheWindow) {
     ASSERT_TRUE(waitUntil([this] { return logRows().size() == 3; }));
     EXPECT_EQ(logRows()[0]["responses"], "kept");
 }
+
+struct AutosaveCase {
+    const char *name;
+    int idleSeconds;
+    int maxSeconds;
+    int pauseMs;  // between keystrokes
+    bool saves;
+};
+
+class Autosave : public ExamFormTest, public ::testing::WithParamInterface<AutosaveCase> {};
+
+// Typing alone stores the answers: once it pauses, and at the latest after the
+// longest wait while it goes on without a pause; the first such save marks the
+// exam taken. Both lengths at 0 turn it off.
+TEST_P(Autosave, StoresTypingWithoutNext) {
+    Settings settings;
+    settings.autosaveIdleSeconds = GetParam().idleSeconds;
+    settings.autosaveMaxSeconds = GetParam().maxSeconds;
+    Settings::setCurrent(settings);
+    open(makeExam());
+    QElapsedTimer typing;
+    typing.start();
+    QString typed;
+    while (formBloc->saves == 0 && typing.elapsed() < 4000) {
+        typed += "x";
+        QTest::keyClick(answer(), Qt::Key_X);
+        QTest::qWait(GetParam().pauseMs);
+    }
+    if (!GetParam().saves) {
+        EXPECT_EQ(formBloc->saves, 0);
+        return;
+    }
+    ASSERT_TRUE(waitUntil([this] { return formBloc->saves == 1 && formBloc->running == 0; }));
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string stored = rows[0]["responses"];
+    EXPECT_FALSE(stored.empty());
+    EXPECT_TRUE(typed.toStdString().starts_with(stored)) << stored;
+    EXPECT_EQ(examRow()["exam_status_id"], 1);
+    EXPECT_EQ(answer()->toPlainText(), typed) << "the typing went on undisturbed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Autosave,
+    ::testing::Values(AutosaveCase{"AfterAPause", 1, 0, 2000, true},
+                      // A keystroke every 100 ms never leaves the idle wait (an hour) time to run.
+                      AutosaveCase{"DuringContinuousTyping", 3600, 1, 100, true},
+                      AutosaveCase{"Off", 0, 0, 500, false}),
+    [](const auto &info) { return info.param.name; });
 
 // The desktop's close command, on a page without "Next" (the last one), where no
 // save moment came after the typing.

@@ -60,6 +60,24 @@ TEST_F(SyncingDialogTest, FollowsEveryStateOfTheSynchronisation) {
     EXPECT_FALSE(spinning(dialog));
     EXPECT_NE(byName(dialog, "Success"), nullptr) << "a check mark";
     EXPECT_EQ(buttonTexts(dialog), QStringList{"Close"});
+    EXPECT_EQ(dialog->findChild<QLabel *>("syncDetail"), nullptr) << "no submission was waiting: nothing to say";
+}
+
+// The submissions that were waiting for the server go out right after the tables.
+TEST_F(SyncingDialogTest, SaysHowManyWaitingSubmissionsWereDeliveredAndHowManyStillWait) {
+    struct Case {
+        SyncedApiToLocalState state;
+        const char *detail;
+    };
+    for (const Case &c : {Case{{1, 0}, "1 submission delivered"},
+                          Case{{0, 2}, "2 submissions still waiting for the server"},
+                          Case{{3, 1}, "3 submissions delivered, 1 submission still waiting for the server"}}) {
+        apiBloc->emit(c.state);
+        QWidget *dialog = open();
+        EXPECT_EQ(status(dialog), "Synced");
+        EXPECT_EQ(detail(dialog), c.detail);
+        navigator.close(dialog);
+    }
 }
 
 struct FinalCase {

@@ -1,5 +1,6 @@
 #include "blocs/api/api_bloc.h"
 
+#include "data/repositories/submission_delivery.h"
 #include "platform/diagnostics.h"
 #include "platform/http_client.h"
 #include "platform/settings.h"
@@ -26,7 +27,8 @@ ApiBloc::ApiBloc() : Bloc(ApiInitialState{}), classListStudentRepository_(ClassL
 QCoro::Task<> ApiBloc::handle(ApiEvent) {
     try {
         co_await synchronise();
-        emit(SyncedApiToLocalState{});
+        const auto delivery = co_await SubmissionDelivery::instance().deliverPending();
+        emit(SyncedApiToLocalState{delivery.delivered, delivery.waiting});
     } catch (const std::exception &e) {
         emit(SyncApiToLocalFailedState{"Failed to sync from the api: " + errorText(e)});
     }

@@ -12,7 +12,12 @@ struct SyncingApiToLocalState {
     int passwordsHashed = 0;
     int passwordsToHash = 0;
 };
-struct SyncedApiToLocalState {};
+// The tables are copied; the submissions the server had not accepted were sent again
+// right after: how many arrived and how many still wait.
+struct SyncedApiToLocalState {
+    int submissionsDelivered = 0;
+    int submissionsWaiting = 0;
+};
 struct SyncApiToLocalFailedState {
     std::string message;
 };

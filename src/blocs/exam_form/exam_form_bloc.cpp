@@ -1,5 +1,6 @@
 #include "blocs/exam_form/exam_form_bloc.h"
 
+#include "data/repositories/submission_delivery.h"
 #include "platform/exception.h"
 
 namespace {
@@ -37,16 +38,14 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event) {
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
-        // The exam stays pending until the server has the answers: a submission cut
-        // short by a crash or a closed window must still be offered for resubmission.
-        const bool closed = co_await examRepository_.updateExamStatus(examId);
-        const bool pending = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
-        if (!closed || !pending) throw Exception("Failed To Update Exam Status");
-        if (!co_await examItemRepository_.submitResponses(event.responses)) {
+        switch (co_await SubmissionDelivery::instance().submit(examId, event.userId, event.responses, true)) {
+        case SubmissionDelivery::Outcome::statusNotStored:
+            throw Exception("Failed To Update Exam Status");
+        case SubmissionDelivery::Outcome::notAccepted:
             throw Exception("Failed To Submit you answers. Please Check your internet Connection");
+        case SubmissionDelivery::Outcome::accepted:
+            emit(ExamSubmittingResponsesSuccessState{});
         }
-        co_await examRepository_.markSubmitted(examId);
-        emit(ExamSubmittingResponsesSuccessState{});
     } catch (const std::exception &e) {
         emit(ExamSubmittingResponsesFailedState{errorText(e)});
     }

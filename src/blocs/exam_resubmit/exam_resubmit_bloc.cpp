@@ -1,5 +1,6 @@
 #include "blocs/exam_resubmit/exam_resubmit_bloc.h"
 
+#include "data/repositories/submission_delivery.h"
 #include "platform/exception.h"
 
 ExamResubmitBloc::ExamResubmitBloc() : Bloc(ExamResubmitInitialState{}) {}
@@ -14,14 +15,14 @@ QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event) {
             if (!item.response_log) throw Exception("exam item " + std::to_string(item.id) + " has no answer record");
             responses.push_back(item.response_log);
         }
-        // Pending until the server has the answers, as for the first submission.
-        if (!co_await examRepository_.updateTransmissionStatus(resubmit.examId, TransmissionStatus::pending)) {
+        switch (co_await SubmissionDelivery::instance().submit(resubmit.examId, resubmit.userId, responses, false)) {
+        case SubmissionDelivery::Outcome::statusNotStored:
             throw Exception("Failed To Update Exam Status");
-        }
-        if (!co_await examItemRepository_.submitResponses(responses)) {
+        case SubmissionDelivery::Outcome::notAccepted:
             throw Exception("Failed To Resubmit you answers. Please Check your internet Connection");
+        case SubmissionDelivery::Outcome::accepted:
+            break;
         }
-        co_await examRepository_.markSubmitted(resubmit.examId);
         emit(ExamResubmittingSuccessState{});
     } catch (const std::exception &e) {
         emit(ExamResubmittingFailedState{errorText(e)});

@@ -2,7 +2,6 @@
 
 #include "blocs/exam_resubmit/exam_resubmit_event.h"
 #include "blocs/exam_resubmit/exam_resubmit_state.h"
-#include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
 #include "platform/bloc.h"
 
@@ -16,5 +15,4 @@ protected:
 
 private:
     ExamRepository examRepository_;
-    ExamItemRepository examItemRepository_;
 };

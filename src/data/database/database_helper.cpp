@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <filesystem>
+
 DatabaseHelper &DatabaseHelper::instance() {
     static DatabaseHelper helper;
     return helper;
@@ -30,6 +32,10 @@ std::string DatabaseHelper::databasePath() const {
     const std::string directory = directory_.empty() ? QDir::current().absoluteFilePath("databases").toStdString()
                                                      : directory_;
     return directory + "/" + fileName;
+}
+
+std::string DatabaseHelper::profileFile(const std::string &name) const {
+    return (std::filesystem::path(databasePath()).parent_path().parent_path() / name).string();
 }
 
 QCoro::Task<std::shared_ptr<Database>> DatabaseHelper::database() {

@@ -23,6 +23,9 @@ public:
     // forgets the open database (tools and tests that use several working directories).
     static void setDirectory(const std::string &absoluteDirectory);
     std::string databasePath() const;
+    // `name` in the installation's folder, the one that holds the database's folder:
+    // where the files that are not part of the database live.
+    std::string profileFile(const std::string &name) const;
 
     // At the end of the process: waits, at most `timeoutMs`, for the writes already asked for.
     bool waitForPendingWrites(int timeoutMs);

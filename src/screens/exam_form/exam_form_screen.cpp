@@ -1,6 +1,8 @@
 #include "screens/exam_form/exam_form_screen.h"
 
 #include "app_style.h"
+#include "platform/settings.h"
+#include "screens/exam_form/components/answer_autosave.h"
 #include "screens/exam_form/components/exam_form_appbar.h"
 #include "screens/exam_form/components/exam_form_item_widget.h"
 #include "screens/exam_form/components/exam_time_ran_out_dialog.h"
@@ -22,6 +24,18 @@
 namespace {
 constexpr int sideListStretch = 1;
 constexpr int pagesStretch = 5;
+
+// Autosave as the installation sets it; unreadable settings keep the defaults.
+AnswerAutosave *makeAutosave(ExamFormScreen *screen) {
+    const auto *read = std::get_if<Settings>(&Settings::current());
+    const Settings settings = read ? *read : Settings{};
+    return new AnswerAutosave(std::chrono::seconds(settings.autosaveIdleSeconds),
+                              std::chrono::seconds(settings.autosaveMaxSeconds),
+                              [screen = QPointer(screen)] {
+                                  if (screen) screen->saveResponse();
+                              },
+                              screen);
+}
 }  // namespace
 
 ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, std::optional<std::int64_t> permitNumber,
@@ -34,7 +48,8 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, std::optiona
       exam_(std::move(exam)),
       userId_(userId),
       components_(std::move(components)),
-      tabController_(new AnimatedPageView) {
+      tabController_(new AnimatedPageView),
+      autosave_(makeAutosave(this)) {
     setObjectName("examFormScreen");
     AppStyle::setRole(this, "page");
     // Given the keyboard (when it opens, when a dialog over it closes), the form hands
@@ -55,7 +70,9 @@ ExamFormScreen::ExamFormScreen(ExamModel exam, std::int64_t userId, std::optiona
     page->addWidget(new ExamFormAppbar(exam_, components_.examTimerBloc, save, this));
 
     for (const ExamItemModel &item : exam_.exam_items) {
-        tabController_->addPage(new ExamFormItemWidget(item, tabController_, save, submitAction()));
+        auto *page = new ExamFormItemWidget(item, tabController_, save, submitAction());
+        connect(page->answerField(), &QPlainTextEdit::textChanged, autosave_, &AnswerAutosave::typed);
+        tabController_->addPage(page);
     }
 
     auto *body = new QHBoxLayout;
@@ -132,7 +149,10 @@ ResponseRecords ExamFormScreen::getResponses() const {
     return records;
 }
 
-void ExamFormScreen::saveResponse() { components_.examFormBloc->add(SaveResponseEvent{getResponses(), userId_}); }
+void ExamFormScreen::saveResponse() {
+    autosave_->saved();
+    components_.examFormBloc->add(SaveResponseEvent{getResponses(), userId_});
+}
 
 void ExamFormScreen::submit() {
     saveResponse();

@@ -16,6 +16,7 @@
 #include <vector>
 
 class AnimatedPageView;
+class AnswerAutosave;
 class QPushButton;
 
 // Where a student answers the questions of one exam, one page each, under the
@@ -70,6 +71,7 @@ private:
     std::int64_t userId_;
     Components components_;
     AnimatedPageView *tabController_;
+    AnswerAutosave *autosave_;
     std::vector<QPushButton *> sideEntries_;
     bool started_ = false;
 };

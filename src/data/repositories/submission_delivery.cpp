@@ -1,0 +1,91 @@
+#include "data/repositories/submission_delivery.h"
+
+#include "data/local/pending_submissions.h"
+#include "platform/diagnostics.h"
+
+#include <QCoroFuture>
+#include <QPromise>
+
+namespace {
+
+// Ends a send's turn however the send leaves.
+struct Turn {
+    std::shared_ptr<QPromise<void>> promise;
+    ~Turn() { promise->finish(); }
+};
+
+}  // namespace
+
+SubmissionDelivery &SubmissionDelivery::instance() {
+    static SubmissionDelivery delivery;
+    return delivery;
+}
+
+QCoro::Task<std::shared_ptr<QPromise<void>>> SubmissionDelivery::takeTurn(std::int64_t examId) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QFuture<void> before = lastSend_[examId];
+    lastSend_[examId] = promise->future();
+    if (!before.isFinished()) co_await before;
+    co_return promise;
+}
+
+QCoro::Task<SubmissionDelivery::Outcome> SubmissionDelivery::submit(std::int64_t examId, std::int64_t userId,
+                                                                    ResponseRecords answers, bool markTaken) {
+    const Turn turn{co_await takeTurn(examId)};
+    co_return co_await send(examId, userId, std::move(answers), markTaken);
+}
+
+QCoro::Task<SubmissionDelivery::Outcome> SubmissionDelivery::send(std::int64_t examId, std::int64_t userId,
+                                                                  ResponseRecords answers, bool markTaken) {
+    const bool taken = !markTaken || co_await examRepository_.updateExamStatus(examId);
+    const bool pending = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
+    if (!taken || !pending) co_return Outcome::statusNotStored;
+    try {
+        co_await PendingSubmissions::instance().add({examId, userId});
+    } catch (const std::exception &e) {
+        // Sent all the same: the student is there to send it again if it fails.
+        printDiagnostic(std::string("Cannot list the submission for later delivery: ") + e.what());
+    }
+    if (!co_await examItemRepository_.submitResponses(std::move(answers))) co_return Outcome::notAccepted;
+    co_await examRepository_.markSubmitted(examId);
+    try {
+        co_await PendingSubmissions::instance().remove({examId, userId});
+    } catch (const std::exception &e) {
+        printDiagnostic(std::string("Cannot take the delivered submission off the list: ") + e.what());
+    }
+    co_return Outcome::accepted;
+}
+
+QCoro::Task<SubmissionDelivery::Report> SubmissionDelivery::deliverPending() {
+    Report report;
+    std::vector<PendingSubmissions::Entry> entries;
+    try {
+        entries = co_await PendingSubmissions::instance().entries();
+    } catch (const std::exception &e) {
+        printDiagnostic(std::string("Cannot read the pending submissions: ") + e.what());
+        co_return report;
+    }
+    for (const auto &entry : entries) {
+        const Turn turn{co_await takeTurn(entry.examId)};
+        try {
+            // Delivered meanwhile (a "Resubmit" pressed while this one waited its turn).
+            const auto still = co_await PendingSubmissions::instance().entries();
+            if (std::find(still.begin(), still.end(), entry) == still.end()) {
+                ++report.delivered;
+                continue;
+            }
+            const ExamModel exam = co_await examRepository_.getExamWithResponses(entry.examId, entry.userId);
+            ResponseRecords answers;
+            for (const ExamItemModel &item : exam.exam_items) {
+                if (item.response_log) answers.push_back(item.response_log);
+            }
+            const bool accepted = co_await send(entry.examId, entry.userId, answers, false) == Outcome::accepted;
+            ++(accepted ? report.delivered : report.waiting);
+        } catch (const std::exception &e) {
+            printDiagnostic(std::string("Cannot deliver a pending submission: ") + e.what());
+            ++report.waiting;
+        }
+    }
+    co_return report;
+}
