@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <httplib.h>
+#include <openssl/sha.h>
 
 #include "api_endpoints.h"
 #include "sample_school.h"
@@ -34,6 +35,19 @@ void answerJson(httplib::Response &response, int status, const nlohmann::ordered
 
 void answerError(httplib::Response &response, int status, const char *message) {
     answerJson(response, status, {{"error", message}});
+}
+
+// The body's SHA-256 in lower-case hexadecimal: what a student's receipt code is cut from.
+std::string sha256Hex(const std::string &bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), digest);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : digest) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xf];
+    }
+    return hex;
 }
 
 bool isArrayOfObjects(const nlohmann::ordered_json &value) {
@@ -175,7 +189,7 @@ void DemoServer::acceptSubmission(const httplib::Request &request, httplib::Resp
     if (body.is_discarded() || !isArrayOfObjects(body)) {
         return answerError(response, 400, "the body must be a JSON array of objects");
     }
-    submissions_.append(body);
+    submissions_.append(body, sha256Hex(request.body));
     answerJson(response, 200, {{"status", "ok"}, {"received", body.size()}});
 }
 

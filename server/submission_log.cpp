@@ -11,9 +11,10 @@ namespace marevo::demo {
 
 SubmissionLog::SubmissionLog(std::filesystem::path file) : file_(std::move(file)) {}
 
-void SubmissionLog::append(const nlohmann::ordered_json &responses) {
+void SubmissionLog::append(const nlohmann::ordered_json &responses, const std::string &bodySha256) {
     nlohmann::ordered_json entry;
     entry["received_at"] = localTimeText(std::chrono::system_clock::now());
+    entry["sha256"] = bodySha256;
     entry["responses"] = responses;
     const std::string line = entry.dump() + "\n";
     std::lock_guard lock(mutex_);

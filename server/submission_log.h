@@ -9,7 +9,9 @@
 namespace marevo::demo {
 
 // The accepted submissions, one JSON object per line:
-// {"received_at": "<local date-time>", "responses": [...]}.
+// {"received_at": "<local date-time>", "sha256": "<hex>", "responses": [...]}, where
+// sha256 is taken over the request body's exact bytes: the student's receipt code
+// is its first twelve digits.
 class SubmissionLog {
 public:
     explicit SubmissionLog(std::filesystem::path file);
@@ -17,7 +19,7 @@ public:
     // Appends one line and returns only once it is on stable storage, so a
     // client that gets its 200 can rely on the answers being kept.
     // Throws std::system_error when the line cannot be written.
-    void append(const nlohmann::ordered_json &responses);
+    void append(const nlohmann::ordered_json &responses, const std::string &bodySha256);
 
     std::vector<nlohmann::ordered_json> entries() const;
 

@@ -43,6 +43,7 @@ QPushButton, QToolButton, QCheckBox { outline: none; }
 *[role="card"] { background-color: #FFFFFF; border-radius: 12px; }
 *[role="listCard"] { background-color: #FFFFFF; border: %3; border-radius: %4px; }
 *[role="divider"] { background-color: #E0E0E0; }
+QLabel[role="receipt"] { background-color: #F1F8E9; border-radius: 8px; padding: 8px 12px; font-size: 15px; }
 
 QLabel[role="appBarTitle"] { font-size: 22px; }
 QLabel[role="dialogTitle"] { font-size: 24px; }

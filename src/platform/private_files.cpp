@@ -33,6 +33,23 @@ void tighten(const fs::path &path, fs::perms mode) {
     printDiagnostic("Made " + path.string() + " private to its owner: others could open it");
 }
 
+// Writes all of `bytes` to `fd` and then to the disk, and closes it.
+void writeDurably(int fd, const std::string &bytes, const fs::path &path) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            fail("write", path);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) fail("write", path);
+}
+
 }  // namespace
 
 void ensureDirectory(const fs::path &directory) {
@@ -64,23 +81,17 @@ void tightenIfPresent(const fs::path &file) {
     if (fs::exists(file)) tighten(file, fileMode);
 }
 
+void appendLine(const fs::path &file, const std::string &line) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, static_cast<mode_t>(fileMode));
+    if (fd < 0) fail("open", file);
+    writeDurably(fd, line + "\n", file);
+}
+
 void replaceContents(const fs::path &file, const std::string &contents) {
     const fs::path temporary = file.string() + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(fileMode));
     if (fd < 0) fail("create", temporary);
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            fail("write", temporary);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) fail("write", temporary);
+    writeDurably(fd, contents, temporary);
     if (::rename(temporary.c_str(), file.c_str()) != 0) fail("replace", file);
     // The rename itself reaches the disk with its folder.
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");

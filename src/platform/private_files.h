@@ -19,6 +19,9 @@ void ensureDirectory(const std::filesystem::path &directory);
 void ensureFile(const std::filesystem::path &file);
 // Tightens `file` to 0600 when it exists.
 void tightenIfPresent(const std::filesystem::path &file);
+// Adds `line` and a line break at the end of `file` (created 0600); returns once
+// it is on disk.
+void appendLine(const std::filesystem::path &file, const std::string &line);
 // Replaces `file` with `contents` (0600) so that a crash leaves the old contents or
 // the new, never a mix; returns once the new contents are on disk.
 void replaceContents(const std::filesystem::path &file, const std::string &contents);

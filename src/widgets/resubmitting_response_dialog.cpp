@@ -4,6 +4,7 @@
 #include "platform/navigator.h"
 #include "platform/window_control.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/receipt_view.h"
 
 #include <QLabel>
 
@@ -23,10 +24,10 @@ void ResubmittingResponseDialog::render(const ExamResubmitState &state) {
     QLabel *status = nullptr;
     if (std::holds_alternative<ExamResubmittingState>(state)) {
         status = showStatus(new CircularProgressIndicator(indicatorSize), "Submitting your response...", {});
-    } else if (std::holds_alternative<ExamResubmittingSuccessState>(state)) {
+    } else if (const auto *accepted = std::get_if<ExamResubmittingSuccessState>(&state)) {
         // The answers are in: the visit ends here.
         status = showStatus(statusIcon(MaterialIcon::CheckCircle, AppStyle::successColor, "Success"), "Submitted",
-                            [] { WindowControl::instance().close(); });
+                            [] { WindowControl::instance().close(); }, receiptView(accepted->receipt));
     } else if (const auto *failed = std::get_if<ExamResubmittingFailedState>(&state)) {
         status = showStatus(statusIcon(MaterialIcon::ErrorOutline, AppStyle::errorColor, "Error"),
                             QString::fromStdString(failed->message), [this] {

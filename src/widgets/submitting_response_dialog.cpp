@@ -4,6 +4,7 @@
 #include "platform/navigator.h"
 #include "platform/window_control.h"
 #include "widgets/circular_progress_indicator.h"
+#include "widgets/receipt_view.h"
 
 #include <QLabel>
 
@@ -27,8 +28,9 @@ SubmittingResponseDialog::SubmittingResponseDialog(const std::shared_ptr<ExamFor
 void SubmittingResponseDialog::render(const ExamFormState &state) {
     if (std::holds_alternative<ExamSubmittingResponsesState>(state)) {
         showStatus(new CircularProgressIndicator(indicatorSize), "Submitting your response...", {});
-    } else if (std::holds_alternative<ExamSubmittingResponsesSuccessState>(state)) {
-        showStatus(statusIcon(MaterialIcon::CheckCircle, AppStyle::successColor, "Success"), "Submitted", closeWindow);
+    } else if (const auto *accepted = std::get_if<ExamSubmittingResponsesSuccessState>(&state)) {
+        showStatus(statusIcon(MaterialIcon::CheckCircle, AppStyle::successColor, "Success"), "Submitted", closeWindow,
+                   receiptView(accepted->receipt));
     } else if (const auto *failed = std::get_if<ExamSubmittingResponsesFailedState>(&state)) {
         showStatus(statusIcon(MaterialIcon::ErrorOutline, AppStyle::errorColor, "Error"),
                    QString::fromStdString(failed->message), closeWindow);

@@ -89,6 +89,11 @@ done
 [ "$(response 1 responses)" = "$answer_two" ] || fail "second answer sent as '$(response 1 responses)'"
 [ -z "$(response 2 responses)" ] || fail "an answer for the unanswered question: '$(response 2 responses)'"
 
+# The receipt kept on the computer names the same SHA-256 as the server's log.
+receipt_hash=$(sqlite3 :memory: "SELECT json_extract(readfile('$workdir/receipts.jsonl'), '\$.sha256')")
+[ -n "$receipt_hash" ] && [ "$receipt_hash" = "$(sqlite3 :memory: "SELECT json_extract(readfile('$submissions'), '\$.sha256')")" ] ||
+  fail "the receipt's hash '$receipt_hash' is not the one the server logged"
+
 # What the database keeps.
 [ "$(sql "$db" "SELECT exam_status_id || ',' || transmission_status_id FROM exams WHERE id = $exam_id")" = 1,1 ] ||
   fail "the exam is not marked taken and sent"

@@ -101,7 +101,7 @@ protected:
         quiet.autosaveIdleSeconds = 0;
         quiet.autosaveMaxSeconds = 0;
         Settings::setCurrent(quiet);
-        await(db->execute("INSERT INTO exams (id, classlist_id) VALUES (?, ?)", {examId, classId}));
+        await(db->execute("INSERT INTO exams (id, classlist_id, term) VALUES (?, ?, 'Midterm')", {examId, classId}));
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(navigator);

@@ -6,9 +6,13 @@
 #include "widgets/confirm_submit_dialog.h"
 #include "widgets/submitting_response_dialog.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace exam_form_test;
 using namespace widget_finders;
@@ -333,6 +337,35 @@ TEST_F(ExamFormSubmission, SubmittingStoresAndSendsEveryAnswerThenCloseEndsTheAp
     ASSERT_EQ(sent[0]["responses"].size(), 2u);
     EXPECT_EQ(sent[0]["responses"][0]["responses"], "my answer");
     for (const auto &answer : sent[0]["responses"]) EXPECT_EQ(answer["permit_number"], 2024001);
+
+    // The receipt: the SHA-256 of the exact bytes the server received, its first twelve
+    // digits on screen, the whole hash in the receipts file and in the server's log.
+    std::string body;
+    for (const auto &request : server->receivedRequests()) {
+        if (request.method == "POST") body = request.body;
+    }
+    const std::string sha256 =
+        QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Sha256).toHex().toStdString();
+    const QString code = QString::fromStdString(sha256.substr(0, 12)).toUpper();
+    const QString grouped = code.left(4) + "-" + code.mid(4, 4) + "-" + code.mid(8, 4);
+    const auto *receipt = submitting->findChild<QLabel *>("receipt");
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_TRUE(receipt->text().contains("Receipt for Midterm")) << receipt->text().toStdString();
+    EXPECT_TRUE(receipt->text().contains("1 of 2 questions answered")) << receipt->text().toStdString();
+    EXPECT_TRUE(receipt->text().endsWith("Receipt code: " + grouped)) << receipt->text().toStdString();
+    EXPECT_EQ(sent[0]["sha256"], sha256);
+    const std::string receipts = workdir.path() + "/receipts.jsonl";
+    std::ifstream file(receipts);
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    const Json kept = Json::parse(line);
+    EXPECT_EQ(kept["exam_id"], examId);
+    EXPECT_EQ(kept["user_id"], userId);
+    EXPECT_EQ(kept["answers"], 1);
+    EXPECT_EQ(kept["sha256"], sha256);
+    EXPECT_FALSE(std::getline(file, line)) << "one line per accepted submission";
+    EXPECT_EQ(std::filesystem::status(receipts).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     click(submitting, "Close");
     EXPECT_FALSE(window->isVisible());

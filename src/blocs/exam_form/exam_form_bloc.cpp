@@ -38,13 +38,14 @@ QCoro::Task<> ExamFormBloc::submit(SubmitResponseEvent event) {
     emit(ExamSubmittingResponsesState{});
     try {
         const std::int64_t examId = examIdOf(event.responses);
-        switch (co_await SubmissionDelivery::instance().submit(examId, event.userId, event.responses, true)) {
+        auto sent = co_await SubmissionDelivery::instance().submit(examId, event.userId, event.responses, true);
+        switch (sent.outcome) {
         case SubmissionDelivery::Outcome::statusNotStored:
             throw Exception("Failed To Update Exam Status");
         case SubmissionDelivery::Outcome::notAccepted:
             throw Exception("Failed To Submit you answers. Please Check your internet Connection");
         case SubmissionDelivery::Outcome::accepted:
-            emit(ExamSubmittingResponsesSuccessState{});
+            emit(ExamSubmittingResponsesSuccessState{std::move(*sent.receipt)});
         }
     } catch (const std::exception &e) {
         emit(ExamSubmittingResponsesFailedState{errorText(e)});

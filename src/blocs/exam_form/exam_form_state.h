@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/local/submission_receipts.h"
+
 #include <string>
 #include <variant>
 
@@ -8,7 +10,10 @@ struct ExamSavingResponsesState {};
 struct ExamSavingResponsesSuccessState {};
 struct ExamSavingResponsesFailedState {};
 struct ExamSubmittingResponsesState {};
-struct ExamSubmittingResponsesSuccessState {};
+// The server accepted the answers; the receipt is the student's evidence.
+struct ExamSubmittingResponsesSuccessState {
+    SubmissionReceipt receipt;
+};
 struct ExamSubmittingResponsesFailedState {
     std::string message;
 };

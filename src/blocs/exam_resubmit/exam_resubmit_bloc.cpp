@@ -15,15 +15,15 @@ QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event) {
             if (!item.response_log) throw Exception("exam item " + std::to_string(item.id) + " has no answer record");
             responses.push_back(item.response_log);
         }
-        switch (co_await SubmissionDelivery::instance().submit(resubmit.examId, resubmit.userId, responses, false)) {
+        auto sent = co_await SubmissionDelivery::instance().submit(resubmit.examId, resubmit.userId, responses, false);
+        switch (sent.outcome) {
         case SubmissionDelivery::Outcome::statusNotStored:
             throw Exception("Failed To Update Exam Status");
         case SubmissionDelivery::Outcome::notAccepted:
             throw Exception("Failed To Resubmit you answers. Please Check your internet Connection");
         case SubmissionDelivery::Outcome::accepted:
-            break;
+            emit(ExamResubmittingSuccessState{std::move(*sent.receipt)});
         }
-        emit(ExamResubmittingSuccessState{});
     } catch (const std::exception &e) {
         emit(ExamResubmittingFailedState{errorText(e)});
     }

@@ -3,14 +3,18 @@
 #include "platform/diagnostics.h"
 #include "platform/exception.h"
 
-QCoro::Task<TransmissionStatus> ExamsApi::sendSubmission(std::vector<ResponsesLogModel> responses) const {
+QByteArray ExamsApi::submissionBody(const std::vector<ResponsesLogModel> &responses) {
+    Json body = Json::array();
+    for (const ResponsesLogModel &response : responses) body.push_back(response.toJson());
+    return QByteArray::fromStdString(body.dump());
+}
+
+QCoro::Task<TransmissionStatus> ExamsApi::sendSubmission(QByteArray body) const {
     try {
-        Json body = Json::array();
-        for (const ResponsesLogModel &response : responses) body.push_back(response.toJson());
         auto headers = api_client::keyHeader();
         headers.emplace_back("Content-Type", "application/json; charset=UTF-8");
-        const HttpResponse answer = co_await api_client::newClient().post(
-            api_client::urlOf(submissionEndpoint), std::move(headers), QByteArray::fromStdString(body.dump()));
+        const HttpResponse answer = co_await api_client::newClient().post(api_client::urlOf(submissionEndpoint),
+                                                                          std::move(headers), std::move(body));
         if (answer.status == 200) co_return TransmissionStatus::submitted;
         printDiagnostic(answer.body.toStdString());
         throw Exception("Status Code " + std::to_string(answer.status) + ": " + answer.body.toStdString());

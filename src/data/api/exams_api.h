@@ -14,7 +14,10 @@ public:
 
     QCoro::Task<std::vector<ExamModel>> fetchExams() const { return api_client::fetchRecords<ExamModel>(endpoint); }
 
-    // Posts every answer as one compact JSON array. `submitted` only when the server
-    // answers 200; any other answer or failure gives `pending`. Never raises.
-    QCoro::Task<TransmissionStatus> sendSubmission(std::vector<ResponsesLogModel> responses) const;
+    // Every answer as one compact JSON array, in UTF-8: the exact bytes sent.
+    static QByteArray submissionBody(const std::vector<ResponsesLogModel> &responses);
+
+    // Posts a submission's body. `submitted` only when the server answers 200; any
+    // other answer or failure gives `pending`. Never raises.
+    QCoro::Task<TransmissionStatus> sendSubmission(QByteArray body) const;
 };

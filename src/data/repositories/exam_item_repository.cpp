@@ -2,6 +2,8 @@
 
 #include "platform/diagnostics.h"
 
+#include <QCryptographicHash>
+
 QCoro::Task<bool> ExamItemRepository::saveResponses(ResponseRecords responses, std::int64_t userId) {
     try {
         co_await responsesLogDao_.insertResponses(snapshotOf(responses), userId);
@@ -12,6 +14,9 @@ QCoro::Task<bool> ExamItemRepository::saveResponses(ResponseRecords responses, s
     }
 }
 
-QCoro::Task<bool> ExamItemRepository::submitResponses(ResponseRecords responses) {
-    co_return co_await examsApi_.sendSubmission(snapshotOf(responses)) == TransmissionStatus::submitted;
+QCoro::Task<std::optional<std::string>> ExamItemRepository::submitResponses(ResponseRecords responses) {
+    QByteArray body = ExamsApi::submissionBody(snapshotOf(responses));
+    const std::string sha256 = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().toStdString();
+    if (co_await examsApi_.sendSubmission(std::move(body)) != TransmissionStatus::submitted) co_return std::nullopt;
+    co_return sha256;
 }

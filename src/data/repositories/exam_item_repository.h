@@ -19,8 +19,9 @@ public:
 
     // Stores the answers as they are now; false on any failure (never raises).
     QCoro::Task<bool> saveResponses(ResponseRecords responses, std::int64_t userId);
-    // Sends the answers as they are now; true only when the server accepted them.
-    QCoro::Task<bool> submitResponses(ResponseRecords responses);
+    // Sends the answers as they are now. When the server accepted them, the SHA-256
+    // (hexadecimal) of the exact bytes it received; nothing otherwise. Never raises.
+    QCoro::Task<std::optional<std::string>> submitResponses(ResponseRecords responses);
 
 private:
     ExamItemDao &examItemDao_;

@@ -36,6 +36,7 @@ public:
     QCoro::Task<bool> saveMinutesUsed(std::int64_t examId, std::int64_t minutes) {
         return examDao_.saveMinutesUsed(examId, minutes);
     }
+    QCoro::Task<std::optional<ExamModel>> getExam(std::int64_t examId) { return examDao_.getExam(examId); }
     // Moves the stored end of the exam `minutes` later.
     QCoro::Task<bool> extendExam(std::int64_t examId, std::int64_t minutes);
 

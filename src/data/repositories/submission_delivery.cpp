@@ -1,6 +1,7 @@
 #include "data/repositories/submission_delivery.h"
 
 #include "data/local/pending_submissions.h"
+#include "platform/date_time.h"
 #include "platform/diagnostics.h"
 
 #include <QCoroFuture>
@@ -30,31 +31,49 @@ QCoro::Task<std::shared_ptr<QPromise<void>>> SubmissionDelivery::takeTurn(std::i
     co_return promise;
 }
 
-QCoro::Task<SubmissionDelivery::Outcome> SubmissionDelivery::submit(std::int64_t examId, std::int64_t userId,
+QCoro::Task<SubmissionDelivery::Result> SubmissionDelivery::submit(std::int64_t examId, std::int64_t userId,
                                                                     ResponseRecords answers, bool markTaken) {
     const Turn turn{co_await takeTurn(examId)};
     co_return co_await send(examId, userId, std::move(answers), markTaken);
 }
 
-QCoro::Task<SubmissionDelivery::Outcome> SubmissionDelivery::send(std::int64_t examId, std::int64_t userId,
-                                                                  ResponseRecords answers, bool markTaken) {
+QCoro::Task<SubmissionDelivery::Result> SubmissionDelivery::send(std::int64_t examId, std::int64_t userId,
+                                                                 ResponseRecords answers, bool markTaken) {
     const bool taken = !markTaken || co_await examRepository_.updateExamStatus(examId);
     const bool pending = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
-    if (!taken || !pending) co_return Outcome::statusNotStored;
+    if (!taken || !pending) co_return Result{Outcome::statusNotStored, std::nullopt};
     try {
         co_await PendingSubmissions::instance().add({examId, userId});
     } catch (const std::exception &e) {
         // Sent all the same: the student is there to send it again if it fails.
         printDiagnostic(std::string("Cannot list the submission for later delivery: ") + e.what());
     }
-    if (!co_await examItemRepository_.submitResponses(std::move(answers))) co_return Outcome::notAccepted;
+    // Counted as sent: the student may go on typing into these records meanwhile.
+    SubmissionReceipt receipt{examId, userId, {}, {}, 0, static_cast<int>(answers.size()), {}};
+    for (const auto &answer : answers) receipt.answered += answer && answer->responses && !answer->responses->empty();
+    auto sha256 = co_await examItemRepository_.submitResponses(std::move(answers));
+    if (!sha256) co_return Result{Outcome::notAccepted, std::nullopt};
+    receipt.acceptedAt = Clock::now();
+    receipt.sha256 = std::move(*sha256);
     co_await examRepository_.markSubmitted(examId);
     try {
         co_await PendingSubmissions::instance().remove({examId, userId});
     } catch (const std::exception &e) {
         printDiagnostic(std::string("Cannot take the delivered submission off the list: ") + e.what());
     }
-    co_return Outcome::accepted;
+    co_return Result{Outcome::accepted, co_await keepReceipt(std::move(receipt))};
+}
+
+QCoro::Task<SubmissionReceipt> SubmissionDelivery::keepReceipt(SubmissionReceipt receipt) {
+    if (const auto exam = co_await examRepository_.getExam(receipt.examId)) {
+        receipt.examName = QString::fromStdString(exam->term.value_or(""));
+    }
+    try {
+        co_await SubmissionReceipts::instance().append(receipt);
+    } catch (const std::exception &e) {
+        printDiagnostic(std::string("Cannot keep the receipt of a submission: ") + e.what());
+    }
+    co_return receipt;
 }
 
 QCoro::Task<SubmissionDelivery::Report> SubmissionDelivery::deliverPending() {
@@ -80,7 +99,7 @@ QCoro::Task<SubmissionDelivery::Report> SubmissionDelivery::deliverPending() {
             for (const ExamItemModel &item : exam.exam_items) {
                 if (item.response_log) answers.push_back(item.response_log);
             }
-            const bool accepted = co_await send(entry.examId, entry.userId, answers, false) == Outcome::accepted;
+            const bool accepted = (co_await send(entry.examId, entry.userId, answers, false)).outcome == Outcome::accepted;
             ++(accepted ? report.delivered : report.waiting);
         } catch (const std::exception &e) {
             printDiagnostic(std::string("Cannot deliver a pending submission: ") + e.what());

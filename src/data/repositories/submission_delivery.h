@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/local/submission_receipts.h"
 #include "data/models/response_records.h"
 #include "data/repositories/exam_item_repository.h"
 #include "data/repositories/exam_repository.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 // The one road of answers to the school's server, for the exam form's submission,
 // the card's "Resubmit" and the delivery of what is still pending. Before anything
@@ -22,6 +24,10 @@ public:
         statusNotStored,  // the exam row could not be updated: nothing was sent
         notAccepted,      // any other answer, or none: the exam stays pending
     };
+    struct Result {
+        Outcome outcome;
+        std::optional<SubmissionReceipt> receipt;  // when accepted
+    };
     struct Report {
         int delivered = 0;
         int waiting = 0;
@@ -31,7 +37,8 @@ public:
 
     // Sends `answers` as they are now. `markTaken` also records the exam as taken
     // (a submission from the exam form); a resubmission only moves its transmission.
-    QCoro::Task<Outcome> submit(std::int64_t examId, std::int64_t userId, ResponseRecords answers, bool markTaken);
+    // Each accepted submission's receipt is also appended to the receipts file.
+    QCoro::Task<Result> submit(std::int64_t examId, std::int64_t userId, ResponseRecords answers, bool markTaken);
 
     // Sends the logged answers of every pending submission again. Never raises.
     QCoro::Task<Report> deliverPending();
@@ -40,7 +47,9 @@ private:
     SubmissionDelivery() = default;
     // Waits until no earlier send of `examId` runs; the turn lasts until the promise finishes.
     QCoro::Task<std::shared_ptr<QPromise<void>>> takeTurn(std::int64_t examId);
-    QCoro::Task<Outcome> send(std::int64_t examId, std::int64_t userId, ResponseRecords answers, bool markTaken);
+    QCoro::Task<Result> send(std::int64_t examId, std::int64_t userId, ResponseRecords answers, bool markTaken);
+    // Names the exam, and appends the receipt to the receipts file.
+    QCoro::Task<SubmissionReceipt> keepReceipt(SubmissionReceipt receipt);
 
     ExamRepository examRepository_;
     ExamItemRepository examItemRepository_;
