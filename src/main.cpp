@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/sqlite_connection.h"
 #include "platform/window_control.h"
+#include "platform/zoom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,7 @@ int main(int argc, char *argv[]) {
     window.setWindowTitle("Marevo");
     auto *windowLayout = new QVBoxLayout(&window);
     windowLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::instance().install(&window);
     WindowControl::instance().prepare(&window, [] {
         WindowControl::instance().show();
         WindowControl::instance().focus();
