@@ -1,11 +1,17 @@
 // Zoom on a real 1366 × 768 X screen: Ctrl + and Ctrl − step between 100 % and
-// 200 %, Ctrl 0 goes back, and at 200 % every control of the exam list and of an
-// exam form is still in the window, on view when it has the keyboard, and reached
-// by Tab.
+// 200 %, Ctrl 0 goes back, and at 200 % every control of the sign-in, the exam list
+// and an exam form is still in the window, on view when it has the keyboard, and
+// reached by Tab.
+#include "blocs/api/api_bloc.h"
+#include "blocs/auth/auth_bloc.h"
+#include "blocs/class_list_student/class_list_student_bloc.h"
+#include "marevo_app.h"
 #include "platform/zoom.h"
 #include "screens/exam_form_fixture.h"
 #include "screens/exam_list/exam_list_screen.h"
 
+#include <QCheckBox>
+#include <QLayout>
 #include <QScreen>
 
 using namespace exam_form_test;
@@ -33,8 +39,7 @@ protected:
     // Walks the Tab chain of the top route from the keyboard's place once round:
     // every control it reaches must be on view, and every control the route has
     // must be reached.
-    void everyControlReachableAndOnView() {
-        QWidget *route = navigator->topRoute();
+    void everyControlReachableAndOnView(QWidget *route) {
         QSet<QWidget *> reached;
         for (int i = 0; i < 200; ++i) {
             QWidget *focused = QApplication::focusWidget();
@@ -76,12 +81,27 @@ TEST_F(ZoomTest, CtrlPlusAndMinusStepFrom100To200AndCtrl0GoesBack) {
     EXPECT_EQ(window->size(), screen.size());
 }
 
+TEST_F(ZoomTest, AtTwiceTheSizeTheSignInKeepsEveryControlReachable) {
+    press(Qt::Key_Equal, 4);
+    navigator->hide();
+    auto *app = new MarevoApp(std::make_shared<AuthBloc>(std::make_shared<AuthRepository>(DatabaseHelper::instance())),
+                              std::make_shared<ApiBloc>(), std::make_shared<ClassListStudentBloc>());
+    window->layout()->addWidget(app);
+    QAbstractButton *close = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (close = widget_finders::button(app->navigator()->topRoute(), "Close")); }, 30000));
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return app->navigator()->routeCount() == 1 && app->navigator()->topRoute()->findChild<QCheckBox *>();
+    }));
+    everyControlReachableAndOnView(app->navigator()->topRoute());
+}
+
 TEST_F(ZoomTest, AtTwiceTheSizeTheExamFormKeepsEveryControlReachable) {
     press(Qt::Key_Equal, 4);
     ASSERT_EQ(Zoom::instance().percent(), 200);
     open(makeExam());
     ASSERT_TRUE(waitUntil([this] { return QApplication::focusWidget() == answer(); }));
-    everyControlReachableAndOnView();
+    everyControlReachableAndOnView(navigator->topRoute());
 }
 
 TEST_F(ZoomTest, AtTwiceTheSizeTheExamListKeepsEveryControlReachable) {
@@ -98,7 +118,7 @@ TEST_F(ZoomTest, AtTwiceTheSizeTheExamListKeepsEveryControlReachable) {
     }
     bloc->emit(ExamLoadedState{exams});
     QCoreApplication::processEvents();
-    everyControlReachableAndOnView();
+    everyControlReachableAndOnView(navigator->topRoute());
 }
 
 }  // namespace
