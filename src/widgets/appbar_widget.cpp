@@ -44,8 +44,9 @@ AppBarWidget::AppBarWidget(const QString &title, bool showBackButton, QWidget *p
       backButton_(iconButton(MaterialIcon::ArrowBack, "Back", this)),
       layout_(new QHBoxLayout(this)) {
     AppStyle::setRole(this, "appBar");
-    setFixedHeight(barHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // 56 high, and higher only when a long title needs more lines (a large zoom).
+    setMinimumHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
     layout_->setContentsMargins(8, 0, 8, 0);
     layout_->setSpacing(8);
@@ -56,9 +57,9 @@ AppBarWidget::AppBarWidget(const QString &title, bool showBackButton, QWidget *p
     });
     layout_->addWidget(backButton_);
 
-    // A long title (an exam's) wraps onto a second line on a narrow screen and
-    // is cut with an ellipsis after it, rather than clipped mid-word.
-    auto *titleLabel = new ElidedLabel(title, 2, this);
+    // A long title (an exam's) wraps onto further lines on a narrow screen or at a
+    // large zoom; only past four lines is it cut, with an ellipsis, never mid-word.
+    auto *titleLabel = new ElidedLabel(title, 4, this);
     titleLabel->setObjectName("appBarTitle");
     AppStyle::setRole(titleLabel, "appBarTitle");
     layout_->addSpacing(8);
