@@ -16,7 +16,12 @@ bash "$root/scripts/package.sh"
 
 if [ ! -f "$target/etc/debian_version" ]; then
   command -v debootstrap >/dev/null || apt-get install -y -qq debootstrap
-  debootstrap --variant=minbase bookworm "$target" http://deb.debian.org/debian
+  # The computer's own Debian mirror, as its apt sources name it.
+  apt-get update -qq
+  mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' |
+    awk '$1 == "bookworm" { print $2; exit }')
+  [ -n "$mirror" ] || { echo "no bookworm source in this computer's apt configuration" >&2; exit 1; }
+  debootstrap --variant=minbase bookworm "$target" "$mirror"
 fi
 # The loopback names the installer writes and debootstrap does not.
 [ -f "$target/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' > "$target/etc/hosts"
