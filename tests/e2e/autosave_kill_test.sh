@@ -6,11 +6,8 @@
 # second for the write), and nothing that was not typed.
 # Usage: autosave_kill_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-shots=$3
-source "$(dirname "$0")/x_session.sh" "$1" "$2"
+source "$(dirname "$0")/x_session.sh" "$1" "$2" "$3"
 source "$(dirname "$0")/exam_walk.sh"
-mkdir -p "$shots"
-rm -f "$shots"/*.png
 
 longest=5
 margin=1

@@ -8,12 +8,10 @@
 # the submission instead, and its Enter ("Close and Submit") sends the answers.
 # Usage: focus_guard_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-shots=$3
-source "$(dirname "$0")/x_session.sh" "$1" "$2"
+source "$(dirname "$0")/x_session.sh" "$1" "$2" "$3"
 workdir=$scratch/work
 source "$(dirname "$0")/exam_walk.sh"
-mkdir -p "$workdir" "$shots"
-rm -f "$shots"/*.png
+mkdir -p "$workdir"
 db=$workdir/databases/marevo.db
 submissions=$scratch/server-data/submissions.jsonl
 

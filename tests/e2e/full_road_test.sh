@@ -8,12 +8,10 @@
 # holds the API key or a password in clear.
 # Usage: full_road_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-shots=$3
-source "$(dirname "$0")/x_session.sh" "$1" "$2"
+source "$(dirname "$0")/x_session.sh" "$1" "$2" "$3"
 workdir=$scratch/work                # Marevo's working directory: its profile
 source "$(dirname "$0")/exam_walk.sh"
-mkdir -p "$workdir" "$shots"
-rm -f "$shots"/*.png
+mkdir -p "$workdir"
 
 answer_one=$'Señor, 3x + 7 = 22\nso 3x = 15 and x = 5.'
 answer_two=$'Ünïcödé ñ ß é\n(x - 2)(x - 3), größer.'

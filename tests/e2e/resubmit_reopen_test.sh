@@ -9,12 +9,10 @@
 # again with the stored answers.
 # Usage: resubmit_reopen_test.sh MAREVO DEMO_SERVER SCREENSHOT_DIR
 set -euo pipefail
-shots=$3
-source "$(dirname "$0")/x_session.sh" "$1" "$2"
+source "$(dirname "$0")/x_session.sh" "$1" "$2" "$3"
 workdir=$scratch/work
 source "$(dirname "$0")/exam_walk.sh"
-mkdir -p "$workdir" "$shots"
-rm -f "$shots"/*.png
+mkdir -p "$workdir"
 
 answer='Kept through a crash.'
 reopen_password=alg-reopen-12

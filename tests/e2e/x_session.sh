@@ -1,11 +1,16 @@
-# Sourced by the end-to-end scripts with their first two arguments, MAREVO and
-# DEMO_SERVER (the two binaries): a virtual X display, the demo school server and
-# waits on what can be seen from outside the app (database rows, the screen itself).
-# It keeps everything in a private `scratch` folder, removed on exit once the app,
-# the server and the display are stopped. The caller sets `shots` (where the
-# screenshots go).
+# Sourced by the end-to-end scripts with their arguments, MAREVO and DEMO_SERVER (the
+# two binaries) and, optionally, SHOTS (where the screenshots go, emptied of earlier
+# ones; a caller that passes none sets `shots` itself): a virtual X display, the demo
+# school server and waits on what can be seen from outside the app (database rows,
+# the screen itself). It keeps everything in a private `scratch` folder, removed on
+# exit once the app, the server and the display are stopped.
 marevo=$1
 server=$2
+if [ -n "${3:-}" ]; then
+  shots=$3
+  mkdir -p "$shots"
+  rm -f "$shots"/*.png
+fi
 export QT_QPA_PLATFORM=xcb
 scratch=$(mktemp -d)
 export XDG_DATA_HOME=$scratch/home   # the key of the remembered password, per user

@@ -9,12 +9,8 @@ QCoro::Task<> ExamResubmitBloc::handle(ExamResubmitEvent event) {
     const auto resubmit = std::get<ExamResubmit>(event);
     emit(ExamResubmittingState{});
     try {
-        const ExamModel exam = co_await examRepository_.getExamWithResponses(resubmit.examId, resubmit.userId);
-        ResponseRecords responses;
-        for (const ExamItemModel &item : exam.exam_items) {
-            if (!item.response_log) throw Exception("exam item " + std::to_string(item.id) + " has no answer record");
-            responses.push_back(item.response_log);
-        }
+        const ResponseRecords responses = ExamRepository::answersOf(
+            co_await examRepository_.getExamWithResponses(resubmit.examId, resubmit.userId));
         auto sent = co_await SubmissionDelivery::instance().submit(resubmit.examId, resubmit.userId, responses, false);
         switch (sent.outcome) {
         case SubmissionDelivery::Outcome::statusNotStored:

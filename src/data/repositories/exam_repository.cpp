@@ -3,6 +3,7 @@
 #include "data/repositories/required_result.h"
 #include "platform/date_time.h"
 #include "platform/diagnostics.h"
+#include "platform/exception.h"
 
 QCoro::Task<std::vector<ExamModel>> ExamRepository::getExams(std::int64_t classListId, std::int64_t userId) {
     try {
@@ -18,6 +19,15 @@ QCoro::Task<ExamModel> ExamRepository::getExamWithResponses(std::int64_t examId,
     } catch (const std::exception &e) {
         throw Exception::wrap("Failed to get exam with responses: ", e);
     }
+}
+
+ResponseRecords ExamRepository::answersOf(const ExamModel &exam) {
+    ResponseRecords answers;
+    for (const ExamItemModel &item : exam.exam_items) {
+        if (!item.response_log) throw Exception("exam item " + std::to_string(item.id) + " has no answer record");
+        answers.push_back(item.response_log);
+    }
+    return answers;
 }
 
 QCoro::Task<> ExamRepository::markSubmitted(std::int64_t examId) {

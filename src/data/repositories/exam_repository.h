@@ -2,6 +2,7 @@
 
 #include "data/api/exams_api.h"
 #include "data/database/exam_dao.h"
+#include "data/models/response_records.h"
 #include "data/repositories/fetch_and_store.h"
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     // The exam with its items and the student's answers; raises
     // "Failed to get exam with responses: " + the reason.
     QCoro::Task<ExamModel> getExamWithResponses(std::int64_t examId, std::int64_t userId);
+
+    // The answer records of every item of an exam read with its responses, in the
+    // items' order; raises when an item has none.
+    static ResponseRecords answersOf(const ExamModel &exam);
 
     // These never raise: a failure is written to the diagnostic output and gives false.
     QCoro::Task<bool> updateExamStatus(std::int64_t examId) { return examDao_.updateExamStatus(examId); }

@@ -94,11 +94,8 @@ QCoro::Task<SubmissionDelivery::Report> SubmissionDelivery::deliverPending() {
                 ++report.delivered;
                 continue;
             }
-            const ExamModel exam = co_await examRepository_.getExamWithResponses(entry.examId, entry.userId);
-            ResponseRecords answers;
-            for (const ExamItemModel &item : exam.exam_items) {
-                if (item.response_log) answers.push_back(item.response_log);
-            }
+            const ResponseRecords answers =
+                ExamRepository::answersOf(co_await examRepository_.getExamWithResponses(entry.examId, entry.userId));
             const bool accepted = (co_await send(entry.examId, entry.userId, answers, false)).outcome == Outcome::accepted;
             ++(accepted ? report.delivered : report.waiting);
         } catch (const std::exception &e) {
