@@ -25,7 +25,8 @@ int parseNumber(std::string_view text, int low, int high, std::string_view optio
 
 bool takesValue(std::string_view option) {
     for (const char *known :
-         {"--port", "--data-dir", "--api-key", "--write-config", "--fault", "--delay", "--malformed", "--hang"}) {
+         {"--port", "--data-dir", "--api-key", "--write-config", "--tables", "--fault", "--delay", "--malformed",
+          "--hang"}) {
         if (option == known) return true;
     }
     return false;
@@ -59,6 +60,8 @@ CommandLine parseCommandLine(std::span<const char *const> arguments) {
             result.server.apiKey = value;
         } else if (option == "--write-config") {
             result.configDir = value;
+        } else if (option == "--tables") {
+            result.tablesDir = value;
         } else if (option == "--fault") {
             const auto [path, status] = pathAndValue(value, option);
             result.faults[path].response = CannedResponse{.status = parseNumber(status, 100, 599, option),
@@ -83,6 +86,11 @@ std::string usageText() {
            "  --data-dir DIR         certificates and submissions.jsonl (default ./demo-server-data)\n"
            "  --api-key KEY          the x-api-key clients must send (default: the demo key)\n"
            "  --write-config DIR     write DIR/marevo.ini for the exam client\n"
+           "  --tables DIR           serve the school's own tables instead of the sample school:\n"
+           "                         DIR/<table>.json, each the JSON array of records the table's\n"
+           "                         endpoint serves, for the tables users, students,\n"
+           "                         class_list_students, class_list, exams, exam_items,\n"
+           "                         school_periods, school_years and student_credentials\n"
            "  --fault PATH=STATUS    answer PATH with this status code\n"
            "  --delay PATH=MS        wait MS milliseconds before answering PATH\n"
            "  --malformed PATH       answer PATH with cut-off JSON\n"

@@ -24,6 +24,7 @@ inline DemoServerOptions defaultServerOptions() {
 struct CommandLine {
     DemoServerOptions server = defaultServerOptions();
     std::optional<std::filesystem::path> configDir;  // where to write marevo.ini
+    std::optional<std::filesystem::path> tablesDir;  // the school's own <table>.json files
     std::map<std::string, EndpointFault> faults;     // by request path
     bool showHelp = false;
 };

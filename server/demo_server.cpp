@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <utility>
 
 #include <httplib.h>
 #include <openssl/sha.h>
@@ -50,6 +51,12 @@ std::string sha256Hex(const std::string &bytes) {
     return hex;
 }
 
+// The given tables, moved out of the options, or else the sample school.
+SchoolTables schoolToServe(std::optional<SchoolTables> &tables) {
+    if (!tables) return buildSampleSchool(std::chrono::system_clock::now());
+    return std::exchange(tables, std::nullopt).value();
+}
+
 bool isArrayOfObjects(const nlohmann::ordered_json &value) {
     if (!value.is_array()) return false;
     for (const auto &element : value) {
@@ -62,7 +69,7 @@ bool isArrayOfObjects(const nlohmann::ordered_json &value) {
 
 DemoServer::DemoServer(DemoServerOptions options)
     : options_(withPreparedDataDir(std::move(options))),
-      tables_(buildSampleSchool(std::chrono::system_clock::now())),
+      tables_(schoolToServe(options_.tables)),
       submissions_(options_.dataDir / "submissions.jsonl") {
     const ServerCertificates certificates = loadOrCreateServerCertificates(options_.dataDir);
     certificate_ = options_.serverCertificate.value_or(certificates.server);

@@ -34,6 +34,8 @@ struct DemoServerOptions {
     // Served instead of the data directory's localhost certificate, to show a
     // client an expired, wrong-host or untrusted certificate.
     std::optional<TlsCredential> serverCertificate;
+    // The school's own tables, served instead of the built-in sample school.
+    std::optional<SchoolTables> tables;
 };
 
 // A request as it reached a route, before any fault was played on it.
@@ -45,8 +47,8 @@ struct ReceivedRequest {
     std::string body;         // the bytes as sent
 };
 
-// The sample school's HTTPS server on 127.0.0.1: the nine table endpoints,
-// the submission endpoint and HEAD / for connectivity checks.
+// A school's HTTPS server on 127.0.0.1, by default with the sample school: the
+// nine table endpoints, the submission endpoint and HEAD / for connectivity checks.
 class DemoServer {
 public:
     explicit DemoServer(DemoServerOptions options);

@@ -6,6 +6,7 @@
 #include "app_config_writer.h"
 #include "command_line.h"
 #include "demo_server.h"
+#include "table_files.h"
 
 using namespace marevo::demo;
 
@@ -16,6 +17,8 @@ int main(int argc, char **argv) {
             std::cout << usageText();
             return 0;
         }
+        // Read and checked in full before anything is created or listens.
+        if (commandLine.tablesDir) commandLine.server.tables = loadTableFiles(*commandLine.tablesDir);
         // Blocked before any thread starts, so every thread inherits the mask and
         // the signals wait for sigwait below.
         sigset_t stopSignals;
@@ -40,8 +43,12 @@ int main(int argc, char **argv) {
         sigwait(&stopSignals, &received);
         server.stop();
         return 0;
-    } catch (const std::exception &error) {
+    } catch (const std::invalid_argument &error) {
         std::cerr << "marevo-demo-server: " << error.what() << '\n' << usageText();
+        return 1;
+    } catch (const std::exception &error) {
+        // Not a mistake in the options: the usage text would only bury the message.
+        std::cerr << "marevo-demo-server: " << error.what() << '\n';
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 #include "blocs/api/api_bloc.h"
 #include "blocs/auth/auth_bloc.h"
 #include "blocs/class_list_student/class_list_student_bloc.h"
+#include "check/command_line_options.h"
 #include "data/database/database_helper.h"
 #include "data/repositories/submission_delivery.h"
 #include "marevo_app.h"
@@ -11,6 +12,7 @@
 #include "platform/sqlite_connection.h"
 #include "platform/window_control.h"
 #include "platform/zoom.h"
+#include "widgets/already_running_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +38,7 @@ int main(int argc, char *argv[]) {
     // on their own, so that they go back to the system as soon as they are freed.
     mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    if (const auto answered = answerCommandLine(argc, argv)) return *answered;
     QApplication application(argc, argv);
     QApplication::setApplicationName("Marevo");
     QApplication::setApplicationVersion(MAREVO_VERSION);
@@ -46,7 +49,7 @@ int main(int argc, char *argv[]) {
     if (!instanceLock.tryLock(0)) {
         if (instanceLock.error() == QLockFile::LockFailedError) {
             std::fprintf(stderr, "Marevo is already running in %s\n", qPrintable(QDir::currentPath()));
-            return 1;
+            return showAlreadyRunningWindow(QDir::currentPath());
         }
         // A folder that cannot take the mark (read-only, full) is no sign of another
         // Marevo; the app starts and its synchronisation reports what is wrong there.
@@ -56,7 +59,7 @@ int main(int argc, char *argv[]) {
     // The working directory is the installation's profile: settings and database live there.
     Settings::setCurrent(Settings::load(QDir::current().absoluteFilePath(Settings::fileName).toStdString()));
     const auto *settings = std::get_if<Settings>(&Settings::current());
-    MyHttpOverrides::install(settings ? settings->caFile : std::string());
+    MyHttpOverrides::install(settings ? settings->caFile : std::string(), settings ? settings->proxy : std::string());
 
     try {
         SqliteConnection::checkEngine();
@@ -80,13 +83,13 @@ int main(int argc, char *argv[]) {
     auto authBloc = std::make_shared<AuthBloc>(authRepository);
     auto apiBloc = std::make_shared<ApiBloc>();
     auto classListStudentBloc = std::make_shared<ClassListStudentBloc>();
-    // Whoever looks after the computer finds a failed synchronisation's reason in the output too.
     // Submissions the server has not accepted yet go out again after the synchronisation
     // (which sends them first) and then every few minutes while Marevo runs.
     QTimer redelivery;
     redelivery.setInterval(redeliveryIntervalMs);
     QObject::connect(&redelivery, &QTimer::timeout, [] { SubmissionDelivery::instance().deliverPending(); });
     apiBloc->listen(&window, [&redelivery](const ApiState &state) {
+        // Whoever looks after the computer finds a failed synchronisation's reason in the output too.
         if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state)) printDiagnostic(failed->message);
         if (!std::holds_alternative<SyncingApiToLocalState>(state)) redelivery.start();
     });

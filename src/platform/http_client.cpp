@@ -26,9 +26,11 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray method, QString url, Heade
     request += "\r\n" + body;
 
     co_await MyHttpOverrides::ready();
-    HttpExchange exchange(std::move(request), target, method != "HEAD", timeoutMs_, maxBodyBytes_);
+    HttpExchange exchange(std::move(request), target, MyHttpOverrides::proxyFor(target.host), method != "HEAD",
+                          timeoutMs_, maxBodyBytes_);
     exchange.start();
     co_await qCoro(&exchange, &HttpExchange::finished);
+    if (exchange.failedAtProxy()) throw ProxyError(exchange.failure());
     if (!exchange.failure().empty()) throw HttpError(exchange.failure());
     co_return HttpResponse{exchange.status(), exchange.contentType(), exchange.body()};
 }

@@ -21,6 +21,16 @@ public:
     explicit HttpError(const std::string &detail) : std::runtime_error("HttpException: " + detail) {}
 };
 
+// A request the computer's proxy did not carry to the server; `reason` names the proxy.
+class ProxyError : public HttpError {
+public:
+    explicit ProxyError(const std::string &reason) : HttpError(reason), reason_(reason) {}
+    const std::string &reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 // One client per request, closed once the answer has been read. Certificates are
 // verified against the process-wide TLS configuration; redirects are not followed,
 // so only the server's own answer counts. The request target goes out exactly as

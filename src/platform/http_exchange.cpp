@@ -3,6 +3,7 @@
 #include "platform/http_client.h"
 #include "platform/memory_pages.h"
 
+#include <QNetworkProxy>
 #include <QSslError>
 
 #include <algorithm>
@@ -49,14 +50,26 @@ HttpExchange::Target HttpExchange::parse(const QString &url) {
     return target;
 }
 
-HttpExchange::HttpExchange(QByteArray request, Target target, bool expectBody, int timeoutMs, qint64 maxBodyBytes)
-    : request_(std::move(request)), target_(std::move(target)), expectBody_(expectBody), maxBodyBytes_(maxBodyBytes) {
+HttpExchange::HttpExchange(QByteArray request, Target target, std::optional<ProxyAddress> proxy, bool expectBody,
+                           int timeoutMs, qint64 maxBodyBytes)
+    : request_(std::move(request)),
+      target_(std::move(target)),
+      proxy_(std::move(proxy)),
+      expectBody_(expectBody),
+      maxBodyBytes_(maxBodyBytes) {
     socket_.setReadBufferSize(socketReadBufferBytes);
+    // Never the application-wide default: the route is decided per request.
+    socket_.setProxy(
+        proxy_ ? QNetworkProxy(QNetworkProxy::HttpProxy, proxy_->host, proxy_->port, proxy_->user, proxy_->password)
+               : QNetworkProxy(QNetworkProxy::NoProxy));
     deadline_.setSingleShot(true);
     deadline_.setInterval(timeoutMs);
     connect(&deadline_, &QTimer::timeout, this, [this, timeoutMs] {
-        fail("no answer from " + target_.host.toStdString() + " within " + std::to_string(timeoutMs) + " ms");
+        fail("no answer from " + target_.host.toStdString() + " within " + std::to_string(timeoutMs) + " ms" +
+             (proxy_ ? " through the proxy " + proxy_->name() : ""));
     });
+    // Through a proxy, `connected` means the tunnel is open (the proxy accepted CONNECT).
+    connect(&socket_, &QSslSocket::connected, this, [this] { tunnelOpen_ = true; });
     connect(&socket_, &QSslSocket::encrypted, this, [this] { socket_.write(request_); });
     connect(&socket_, &QSslSocket::readyRead, this, &HttpExchange::onReadyRead);
     connect(&socket_, &QSslSocket::disconnected, this, &HttpExchange::onDisconnected);
@@ -67,8 +80,49 @@ HttpExchange::HttpExchange(QByteArray request, Target target, bool expectBody, i
     });
     connect(&socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError) return;  // handled as the end of the body
+        if (proxy_ && !tunnelOpen_) failAtProxy(error);
         fail(socket_.errorString().toStdString());
     });
+}
+
+// Names the proxy, in words a school's IT recognises. Until the tunnel is open every
+// error is the proxy's: its own answer to CONNECT arrives as a plain socket error
+// (403 as access denied, 404 as host not found, 503 as connection refused).
+void HttpExchange::failAtProxy(QAbstractSocket::SocketError error) {
+    const std::string server = target_.host.toStdString() + ':' + std::to_string(target_.port);
+    std::string what;
+    switch (error) {
+    case QAbstractSocket::ProxyConnectionRefusedError:
+        what = "refuses connections";
+        break;
+    case QAbstractSocket::ProxyNotFoundError:
+        what = "cannot be found";
+        break;
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        what = "did not answer";
+        break;
+    case QAbstractSocket::ProxyConnectionClosedError:
+        what = "closed the connection";
+        break;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        what = proxy_->user.isEmpty() ? "asks for a user name and password"
+                                      : "did not accept its user name and password";
+        break;
+    case QAbstractSocket::SocketAccessError:
+        what = "refused the connection to " + server;
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        what = "cannot find " + target_.host.toStdString();
+        break;
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::ProxyProtocolError:
+        what = "could not open a connection to " + server;
+        break;
+    default:
+        return;
+    }
+    failedAtProxy_ = true;
+    fail("the proxy " + proxy_->name() + ' ' + what);
 }
 
 void HttpExchange::start() {

@@ -28,9 +28,17 @@ std::shared_ptr<PendingConfiguration> &pending() {
     return current;
 }
 
+std::string &proxySetting() {
+    static std::string setting;
+    return setting;
+}
+
 }  // namespace
 
-void MyHttpOverrides::install(const std::string &caFile) {
+std::optional<ProxyAddress> MyHttpOverrides::proxyFor(const QString &host) { return ::proxyFor(proxySetting(), host); }
+
+void MyHttpOverrides::install(const std::string &caFile, const std::string &proxy) {
+    proxySetting() = proxy;
     auto configuration = std::make_shared<PendingConfiguration>();
     configuration->authorities = QtConcurrent::run([caFile] {
         Authorities loaded{QSslConfiguration::systemCaCertificates(), {}};

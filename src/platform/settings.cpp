@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "platform/proxy_route.h"
+
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -71,6 +73,21 @@ constexpr IntegerSetting integerSettings[] = {
     {"exam", "autosave_max_seconds", 0, 3600, &Settings::autosaveMaxSeconds},
 };
 
+constexpr std::pair<const char *, const char *> textSettings[] = {
+    {"server", "base_url"}, {"server", "api_key"}, {"server", "connectivity_host"},
+    {"server", "ca_file"},  {"server", "proxy"},
+};
+
+bool isKnownKey(const std::string &section, const std::string &key) {
+    for (const auto &[knownSection, knownKey] : textSettings) {
+        if (section == knownSection && key == knownKey) return true;
+    }
+    for (const IntegerSetting &integer : integerSettings) {
+        if (section == integer.section && key == integer.key) return true;
+    }
+    return false;
+}
+
 std::variant<Settings, std::string> &currentSettings() {
     static std::variant<Settings, std::string> settings = std::string("the settings have not been read");
     return settings;
@@ -85,33 +102,55 @@ std::variant<Settings, std::string> Settings::parse(const std::string &text) {
     if (auto *error = std::get_if<std::string>(&read)) return "marevo.ini: " + *error;
     const Sections &sections = std::get<Sections>(read);
 
+    // Every problem is named at once: whoever edits the file fixes them in one go.
+    std::string problems;
+    const auto problem = [&problems](const std::string &text) {
+        problems += (problems.empty() ? "" : "\n") + std::string("marevo.ini: ") + text;
+    };
+
     Settings settings;
-    const auto baseUrl = valueOf(sections, "server", "base_url");
-    if (!baseUrl) return std::string("marevo.ini: [server] base_url is missing");
-    settings.baseUrl = *baseUrl;
-    while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/') settings.baseUrl.pop_back();
-    if (!settings.baseUrl.starts_with("https://") || settings.baseUrl.size() <= 8) {
-        return std::string("marevo.ini: [server] base_url must be an https:// address");
+    if (const auto baseUrl = valueOf(sections, "server", "base_url")) {
+        settings.baseUrl = *baseUrl;
+        while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/') settings.baseUrl.pop_back();
+        if (!settings.baseUrl.starts_with("https://") || settings.baseUrl.size() <= 8) {
+            problem("[server] base_url must be an https:// address");
+        }
+    } else {
+        problem("[server] base_url is missing");
     }
 
-    const auto apiKey = valueOf(sections, "server", "api_key");
-    if (!apiKey) return std::string("marevo.ini: [server] api_key is missing");
-    settings.apiKey = *apiKey;
+    if (const auto apiKey = valueOf(sections, "server", "api_key")) {
+        settings.apiKey = *apiKey;
+    } else {
+        problem("[server] api_key is missing");
+    }
 
     settings.connectivityHost = valueOf(sections, "server", "connectivity_host").value_or(defaultConnectivityHost);
     settings.caFile = valueOf(sections, "server", "ca_file").value_or("");
+    settings.proxy = valueOf(sections, "server", "proxy").value_or("");
+    if (!settings.proxy.empty() && settings.proxy != "none" && !parseProxyAddress(settings.proxy)) {
+        problem("[server] proxy must be none or an http://host:port address");
+    }
 
     for (const IntegerSetting &integer : integerSettings) {
         const auto text = valueOf(sections, integer.section, integer.key);
         if (!text) continue;
-        const auto value = integerIn(*text, integer.min, integer.max);
-        if (!value) {
-            return "marevo.ini: [" + std::string(integer.section) + "] " + integer.key + " must be a whole number from " +
-                   std::to_string(integer.min) + " to " + std::to_string(integer.max);
+        if (const auto value = integerIn(*text, integer.min, integer.max)) {
+            settings.*integer.field = *value;
+        } else {
+            problem("[" + std::string(integer.section) + "] " + integer.key + " must be a whole number from " +
+                    std::to_string(integer.min) + " to " + std::to_string(integer.max));
         }
-        settings.*integer.field = *value;
     }
-    return settings;
+    for (const auto &[section, keys] : sections) {
+        for (const auto &[key, value] : keys) {
+            if (!isKnownKey(section, key)) settings.unknownKeys.push_back("[" + section + "] " + key);
+        }
+    }
+    if (problems.empty()) return settings;
+    // A misspelt key is often why a setting is missing.
+    for (const std::string &key : settings.unknownKeys) problem(key + " is not a setting Marevo reads");
+    return problems;
 }
 
 std::variant<Settings, std::string> Settings::load(const std::string &path) {

@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The installation's settings, read from marevo.ini in the working directory:
-//   [server]   base_url, api_key, connectivity_host, ca_file, request_timeout_ms, max_response_mb
+//   [server]   base_url, api_key, connectivity_host, ca_file, proxy, request_timeout_ms,
+//              max_response_mb
 //   [security] bcrypt_cost
 //   [exam]     autosave_idle_seconds, autosave_max_seconds
 struct Settings {
@@ -13,6 +15,10 @@ struct Settings {
     std::string apiKey;            // sent as x-api-key; never printed
     std::string connectivityHost;  // host[:port] answered by a HEAD / before each synchronisation
     std::string caFile;            // optional extra trusted root (a school's own authority)
+    // Empty: the computer's https_proxy and no_proxy; "none": direct connections;
+    // else http://[user:password@]host:port. Never printed: it may hold a
+    // password.
+    std::string proxy;
     int requestTimeoutMs = 15000;
     // The largest answer the server may send, in MiB: far above a large school's
     // biggest table (tens of MiB), far below what would exhaust a school computer.
@@ -23,10 +29,15 @@ struct Settings {
     int autosaveIdleSeconds = 3;
     int autosaveMaxSeconds = 15;
 
+    // "[section] key" of each line the file sets that no setting reads (a
+    // misspelt key, say).
+    std::vector<std::string> unknownKeys;
+
     static constexpr const char *fileName = "marevo.ini";
     static constexpr const char *defaultConnectivityHost = "www.google.com";
 
-    // The settings, or a message that says what is missing or wrong.
+    // The settings, or a message that names every missing or wrong one, a line
+    // each.
     static std::variant<Settings, std::string> parse(const std::string &text);
     static std::variant<Settings, std::string> load(const std::string &path);
 

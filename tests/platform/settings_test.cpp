@@ -11,6 +11,7 @@ base_url = https://exams.school.example/
 api_key = ABCDEFGHIJKL
 connectivity_host = check.example
 ca_file = /etc/marevo/ca.pem
+proxy = http://exam-room:pa%40ss@proxy.school.example:3128
 request_timeout_ms = 20000
 max_response_mb = 64
 
@@ -30,6 +31,8 @@ TEST(Settings, ReadsEveryKey) {
     EXPECT_EQ(s.apiKey, "ABCDEFGHIJKL");
     EXPECT_EQ(s.connectivityHost, "check.example");
     EXPECT_EQ(s.caFile, "/etc/marevo/ca.pem");
+    EXPECT_EQ(s.proxy, "http://exam-room:pa%40ss@proxy.school.example:3128");
+    EXPECT_TRUE(s.unknownKeys.empty());
     EXPECT_EQ(s.requestTimeoutMs, 20000);
     EXPECT_EQ(s.maxResponseMb, 64);
     EXPECT_EQ(s.bcryptCost, 12);
@@ -67,6 +70,10 @@ TEST(Settings, BadFilesGiveAMessageThatNamesTheProblemButNeverTheKey) {
         {"[server]\nbase_url=https://a.example\n", "api_key is missing"},
         {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\nrequest_timeout_ms=soon\n", "request_timeout_ms"},
         {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\n[security]\nbcrypt_cost=99\n", "bcrypt_cost"},
+        {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\nproxy=socks5://proxy.example:1080\n",
+         "[server] proxy must be none or an http://host:port address"},
+        {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\nproxy=http://proxy.example\n",
+         "[server] proxy must be none or an http://host:port address"},
         {"[server]\nbase_url=https://a.example\napi_key=SECRETKEY123\n[exam]\nautosave_max_seconds=-1\n",
          "[exam] autosave_max_seconds must be a whole number from 0 to 3600"},
         {"[server\nbase_url=https://a.example\n", "line 1"},
@@ -79,6 +86,24 @@ TEST(Settings, BadFilesGiveAMessageThatNamesTheProblemButNeverTheKey) {
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         EXPECT_EQ(message.find("SECRETKEY123"), std::string::npos) << message;
     }
+}
+
+// Whoever edits the file learns every problem at once, a line each, and a misspelt key
+// is named beside the setting it leaves missing; in a good file it is only noted.
+TEST(Settings, EveryProblemIsNamedAndMisspeltKeysAreReported) {
+    const auto bad = Settings::parse("[server]\nbase_ulr=https://a.example\nproxy=ftp://x:1\n[security]\nbcrypt_cost=2\n");
+    ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+    EXPECT_EQ(std::get<std::string>(bad),
+              "marevo.ini: [server] base_url is missing\n"
+              "marevo.ini: [server] api_key is missing\n"
+              "marevo.ini: [server] proxy must be none or an http://host:port address\n"
+              "marevo.ini: [security] bcrypt_cost must be a whole number from 4 to 31\n"
+              "marevo.ini: [server] base_ulr is not a setting Marevo reads");
+
+    const auto good = Settings::parse("[server]\nbase_url=https://a.example\napi_key=k\nproxy=none\n[exam]\nautosave=1\n");
+    ASSERT_TRUE(std::holds_alternative<Settings>(good)) << std::get<std::string>(good);
+    EXPECT_EQ(std::get<Settings>(good).proxy, "none");
+    EXPECT_EQ(std::get<Settings>(good).unknownKeys, std::vector<std::string>{"[exam] autosave"});
 }
 
 TEST(Settings, AMissingFileIsAMessage) {

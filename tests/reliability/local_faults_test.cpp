@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "the database file is damaged or is not a Marevo database"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A second Marevo started in the folder of a running one says so and ends without
-// opening the database: its files keep their bytes and their modification times.
+// A second Marevo started in the folder of a running one says so without opening the
+// database: its files keep their bytes and their modification times.
 TEST_F(LocalFaultTest, SecondInstanceSaysSoAndTouchesNoFile) {
     QTemporaryDir dir;
     install(dir.path().toStdString(), {});
@@ -227,11 +227,10 @@ TEST_F(LocalFaultTest, SecondInstanceSaysSoAndTouchesNoFile) {
         << "the first Marevo did not synchronise";
     const auto before = filesUnder(dir.path());
 
+    // The second one's window (looked at in startup_test) stays until it is closed.
     RealBinary second(dir.path());
-    ASSERT_TRUE(second.process().waitForFinished(30000));
-    second.awaitOutput("");
-    EXPECT_EQ(second.process().exitCode(), 1);
-    EXPECT_TRUE(second.output().contains("already running")) << second.output().toStdString();
+    EXPECT_TRUE(second.awaitOutput("already running")) << second.output().toStdString();
+    EXPECT_TRUE(second.running());
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(filesUnder(dir.path()) == before) << "a file changed while the second Marevo ran";
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "api_endpoints.h"
 #include "server/https_test_client.h"
 
 using namespace std::chrono_literals;
@@ -99,6 +102,20 @@ std::string readText(const std::filesystem::path &file) {
     return text.str();
 }
 
+// The port of the server's "listening" line, or 0 when `line` is not that line.
+int announcedPort(const std::string &line) {
+    std::smatch match;
+    if (!std::regex_match(line, match, std::regex(R"(marevo-demo-server listening on https://localhost:(\d+))"))) {
+        return 0;
+    }
+    return std::stoi(match[1]);
+}
+
+// A small school's nine table files, as a school would export them.
+std::filesystem::path schoolExport() {
+    return std::filesystem::path(std::getenv("MAREVO_TEST_FIXTURES")) / "school_export";
+}
+
 TEST(DemoServerExecutable, AnnouncesItselfWritesTheClientConfigAndStopsOnInterrupt) {
     server_test::TemporaryDirectory directory;
     const std::string apiKey = "zq-secret-42";
@@ -107,10 +124,8 @@ TEST(DemoServerExecutable, AnnouncesItselfWritesTheClientConfigAndStopsOnInterru
                            "--write-config", configDir.string(), "--fault", "//apis/api_users/get_all=503"});
 
     const std::string line = process.firstLine(30s);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(marevo-demo-server listening on https://localhost:(\d+))")))
-        << "printed: " << process.captured();
-    const int port = std::stoi(match[1]);
+    const int port = announcedPort(line);
+    ASSERT_NE(port, 0) << "printed: " << process.captured();
     const std::string address = "localhost:" + std::to_string(port);
 
     const std::string config = readText(configDir / "marevo.ini");
@@ -139,6 +154,42 @@ TEST(DemoServerExecutable, RefusesAnUnknownOptionWithoutStarting) {
     ServerProcess process({"--no-such-option"});
     EXPECT_NE(process.firstLine(10s).find("unknown option --no-such-option"), std::string::npos) << process.captured();
     EXPECT_EQ(process.exitCode(), 1);
+}
+
+TEST(DemoServerExecutable, ServesTheTablesOfAnExportDirectoryAsWritten) {
+    server_test::TemporaryDirectory directory;
+    ServerProcess process(
+        {"--port", "0", "--data-dir", (directory.path() / "data").string(), "--tables", schoolExport().string()});
+    const int port = announcedPort(process.firstLine(30s));
+    ASSERT_NE(port, 0) << "printed: " << process.captured();
+
+    const auto client = server_test::trustingClient(port, directory.path() / "data" / "ca.pem");
+    for (const auto &endpoint : marevo::demo::kTableEndpoints) {
+        SCOPED_TRACE(endpoint.table);
+        const auto answer = client->Get(std::string(endpoint.path), {{"x-api-key", "marevo-demo1"}});
+        ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+        EXPECT_EQ(answer->status, 200);
+        const auto file = schoolExport() / (std::string(endpoint.table) + ".json");
+        const auto written = nlohmann::ordered_json::parse(readText(file));
+        EXPECT_EQ(answer->body, written.dump()) << "the same rows, keys in the same order, hashes untouched";
+    }
+}
+
+TEST(DemoServerExecutable, RefusesABrokenTableFileWithoutStarting) {
+    server_test::TemporaryDirectory directory;
+    const auto tables = directory.path() / "export";
+    std::filesystem::copy(schoolExport(), tables);
+    std::ofstream(tables / "exam_items.json") << "[\n  {\"id\": 61},\n  {\"id\": 62,}\n]\n";
+
+    ServerProcess process(
+        {"--port", "0", "--data-dir", (directory.path() / "data").string(), "--tables", tables.string()});
+    // Waited for with a time-out, so that a server that starts anyway fails the test rather than hangs it.
+    ASSERT_EQ(process.firstLine(30s).find("listening"), std::string::npos) << process.captured();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_NE(process.captured().find((tables / "exam_items.json").string() + ": line 3, column 13: "),
+              std::string::npos)
+        << process.captured();
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "data")) << "nothing is set up for a broken school";
 }
 
 }  // namespace

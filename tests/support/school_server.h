@@ -42,7 +42,7 @@ public:
     // Installs `settings` (by default the ones pointing at this server) for the app.
     void useSettings(const Settings &settings) {
         Settings::setCurrent(settings);
-        MyHttpOverrides::install(settings.caFile);
+        MyHttpOverrides::install(settings.caFile, settings.proxy);
     }
     void useSettings() { useSettings(settings()); }
 

@@ -2,7 +2,6 @@
 
 #include "data/repositories/submission_delivery.h"
 #include "platform/diagnostics.h"
-#include "platform/http_client.h"
 #include "platform/settings.h"
 
 #include <QThreadPool>
@@ -30,7 +29,7 @@ QCoro::Task<> ApiBloc::handle(ApiEvent) {
         const auto delivery = co_await SubmissionDelivery::instance().deliverPending();
         emit(SyncedApiToLocalState{delivery.delivered, delivery.waiting});
     } catch (const std::exception &e) {
-        emit(SyncApiToLocalFailedState{"Failed to sync from the api: " + errorText(e)});
+        emit(SyncApiToLocalFailedState{failurePrefix + errorText(e)});
     }
 }
 
@@ -38,7 +37,7 @@ QCoro::Task<> ApiBloc::synchronise() {
     emitProgress(0);
     // Settings that cannot be read say so, rather than pass for a missing connection.
     if (const auto *problem = std::get_if<std::string>(&Settings::current())) throw Exception(*problem);
-    if (!co_await checkInternetConnectivity()) throw Exception("No Internet Connection.");
+    if (!co_await checkInternetConnectivity()) throw Exception(connectivity_check::messageFor(*connectivityFailure_));
 
     emitProgress(1);
     releaseInBackground(co_await userRepository_.fetchAndStoreUsersLocally());
@@ -64,14 +63,7 @@ QCoro::Task<> ApiBloc::synchronise() {
 void ApiBloc::emitProgress(int step, int hashed, int toHash) { emit(SyncingApiToLocalState{step, hashed, toHash}); }
 
 QCoro::Task<bool> ApiBloc::checkInternetConnectivity() {
-    try {
-        const Settings &settings = std::get<Settings>(Settings::current());
-        HttpClient client(settings.requestTimeoutMs);
-        const HttpResponse response =
-            co_await client.head(QString::fromStdString("https://" + settings.connectivityHost + "/"));
-        co_return response.status == 200;
-    } catch (const std::exception &e) {
-        printDiagnostic(std::string("Connectivity check failed: ") + e.what());
-        co_return false;
-    }
+    connectivityFailure_ = co_await connectivity_check::run();
+    if (connectivityFailure_) printDiagnostic("Connectivity check failed: " + connectivityFailure_->reason);
+    co_return !connectivityFailure_;
 }

@@ -2,6 +2,7 @@
 
 #include "blocs/api/api_event.h"
 #include "blocs/api/api_state.h"
+#include "data/api/connectivity_check.h"
 #include "data/repositories/class_list_repository.h"
 #include "data/repositories/class_list_student_repository.h"
 #include "data/repositories/exam_item_repository.h"
@@ -16,6 +17,9 @@
 // Copies the server's tables into the local database, once per run, in a fixed order.
 class ApiBloc : public Bloc<ApiEvent, ApiState> {
 public:
+    // Begins the message of every failed synchronisation.
+    static constexpr const char *failurePrefix = "Failed to sync from the api: ";
+
     ApiBloc();
 
     // True exactly when the connectivity host answers a HEAD / with 200. Never raises.
@@ -27,6 +31,8 @@ protected:
 private:
     QCoro::Task<> synchronise();
     void emitProgress(int step, int hashed = 0, int toHash = 0);
+
+    std::optional<connectivity_check::Failure> connectivityFailure_;  // of the last check
 
     UserRepository userRepository_;
     StudentRepository studentRepository_;

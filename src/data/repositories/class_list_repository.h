@@ -6,11 +6,14 @@
 
 class ClassListRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch class list: ";
+
     ClassListRepository() : classListDao_(ClassListDao::instance()) {}
 
     QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally() {
         return fetchAndStore<ClassListModel>(
-            "Failed to fetch class list: ", [this] { return classListApi_.fetchClassList(); },
+            failurePrefix, [this] { return classListApi_.fetchClassList(); },
             [this](const std::vector<ClassListModel> &records) { return classListDao_.insertClassList(records); });
     }
 

@@ -7,6 +7,9 @@
 // One per process: the synchronisation and the class list share it.
 class ClassListStudentRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch class list students: ";
+
     static ClassListStudentRepository &instance() {
         static ClassListStudentRepository repository;
         return repository;
@@ -14,7 +17,7 @@ public:
 
     QCoro::Task<std::vector<ClassListStudentModel>> fetchAndStoreClassListStudentsLocally() {
         return fetchAndStore<ClassListStudentModel>(
-            "Failed to fetch class list students: ", [this] { return classListStudentApi_.fetchClassListStudents(); },
+            failurePrefix, [this] { return classListStudentApi_.fetchClassListStudents(); },
             [this](const std::vector<ClassListStudentModel> &records) {
                 return classListStudentsDao_.insertClassListStudents(records);
             });

@@ -9,11 +9,14 @@
 
 class ExamItemRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch exam items: ";
+
     ExamItemRepository() : examItemDao_(ExamItemDao::instance()), responsesLogDao_(ResponsesLogDao::instance()) {}
 
     QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally() {
         return fetchAndStore<ExamItemModel>(
-            "Failed to fetch exam items: ", [this] { return examItemsApi_.fetchExamItems(); },
+            failurePrefix, [this] { return examItemsApi_.fetchExamItems(); },
             [this](const std::vector<ExamItemModel> &records) { return examItemDao_.insertExamItems(records); });
     }
 

@@ -9,12 +9,15 @@
 
 class ExamRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch exams: ";
+
     ExamRepository() : examDao_(ExamDao::instance()) {}
 
     // `progress(hashed, total)` follows the hashing of new exams' passwords.
     QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally(std::function<void(int, int)> progress = {}) {
         return fetchAndStore<ExamModel>(
-            "Failed to fetch exams: ", [this] { return examsApi_.fetchExams(); },
+            failurePrefix, [this] { return examsApi_.fetchExams(); },
             [this, progress](const std::vector<ExamModel> &records) { return examDao_.insertExams(records, progress); });
     }
 

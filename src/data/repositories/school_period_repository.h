@@ -6,11 +6,14 @@
 
 class SchoolPeriodRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch school periods: ";
+
     SchoolPeriodRepository() : schoolPeriodDao_(SchoolPeriodDao::instance()) {}
 
     QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally() {
         return fetchAndStore<SchoolPeriodModel>(
-            "Failed to fetch school periods: ", [this] { return schoolPeriodApi_.fetchSchoolPeriods(); },
+            failurePrefix, [this] { return schoolPeriodApi_.fetchSchoolPeriods(); },
             [this](const std::vector<SchoolPeriodModel> &records) { return schoolPeriodDao_.insertSchoolPeriods(records); });
     }
 

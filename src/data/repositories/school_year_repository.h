@@ -6,11 +6,14 @@
 
 class SchoolYearRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch school years: ";
+
     SchoolYearRepository() : schoolYearDao_(SchoolYearDao::instance()) {}
 
     QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally() {
         return fetchAndStore<SchoolYearModel>(
-            "Failed to fetch school years: ", [this] { return schoolYearApi_.fetchSchoolYear(); },
+            failurePrefix, [this] { return schoolYearApi_.fetchSchoolYear(); },
             [this](const std::vector<SchoolYearModel> &records) { return schoolYearDao_.insertSchoolYears(records); });
     }
 

@@ -6,11 +6,14 @@
 
 class StudentCredentialRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch student credentials: ";
+
     StudentCredentialRepository() : studentCredentialDao_(StudentCredentialDao::instance()) {}
 
     QCoro::Task<std::vector<StudentCredentialModel>> fetchAndStoreStudentCredentialsLocally() {
         return fetchAndStore<StudentCredentialModel>(
-            "Failed to fetch student credentials: ", [this] { return studentCredentialApi_.fetchStudentCredentials(); },
+            failurePrefix, [this] { return studentCredentialApi_.fetchStudentCredentials(); },
             [this](const std::vector<StudentCredentialModel> &records) { return studentCredentialDao_.insertStudentCredentials(records); });
     }
 

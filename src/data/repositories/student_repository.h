@@ -6,11 +6,14 @@
 
 class StudentRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch students: ";
+
     StudentRepository() : studentDao_(StudentDao::instance()) {}
 
     QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally() {
         return fetchAndStore<StudentModel>(
-            "Failed to fetch students: ", [this] { return studentsApi_.fetchStudents(); },
+            failurePrefix, [this] { return studentsApi_.fetchStudents(); },
             [this](const std::vector<StudentModel> &records) { return studentDao_.insertStudents(records); });
     }
 

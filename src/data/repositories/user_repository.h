@@ -6,11 +6,14 @@
 
 class UserRepository {
 public:
+    // What a failed fetch or store of this table is reported with, before the failure itself.
+    static constexpr const char *failurePrefix = "Failed to fetch users: ";
+
     UserRepository() : userDao_(UserDao::instance()) {}
 
     QCoro::Task<std::vector<UserModel>> fetchAndStoreUsersLocally() {
         return fetchAndStore<UserModel>(
-            "Failed to fetch users: ", [this] { return usersApi_.fetchUsers(); },
+            failurePrefix, [this] { return usersApi_.fetchUsers(); },
             [this](const std::vector<UserModel> &records) { return userDao_.insertUsers(records); });
     }
 
