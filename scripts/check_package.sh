@@ -3,8 +3,9 @@
 # (not part of CI; run as root, needs the network). It builds the packages, makes a
 # minimal bookworm root with debootstrap (kept for the next run), installs both packages
 # there with apt (which pulls their dependencies), lets the demo server write the
-# computer-wide /etc/marevo/marevo.ini, then runs the desktop entry's Exec line as an
-# ordinary user on a virtual X display and saves a screenshot of what appears.
+# computer-wide /etc/marevo/marevo.ini, checks the computer with `marevo-launcher --check`
+# and runs the desktop entry's Exec line as an ordinary user on a virtual X display,
+# saving a screenshot of what appears.
 # Usage: scripts/check_package.sh [root dir, default /tmp/deb-root] [screenshot, default /tmp/marevo-package.png]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,6 +57,11 @@ for _ in $(seq 100); do
 done
 [ -f "$target/etc/marevo/marevo.ini" ] || { echo "the demo server did not start"; exit 1; }
 in_root sh -c 'chgrp students /etc/marevo/marevo.ini && chmod 640 /etc/marevo/marevo.ini'
+
+# What IT runs on each computer before exam day, as the account that takes exams.
+chroot --userspec=student:student "$target" env -i HOME=/home/student USER=student LANG=C.UTF-8 \
+  PATH=/usr/local/bin:/usr/bin:/bin marevo-launcher --check ||
+  { echo "marevo-launcher --check did not find the computer ready"; exit 1; }
 
 # What the menu runs, without the field codes a desktop would fill in.
 exec_line=$(sed -n 's/^Exec=//p' "$target/usr/share/applications/marevo.desktop" | sed 's/ %[A-Za-z]//g')
