@@ -45,9 +45,8 @@ void convertAndStore(const Json &object) {
 using Conversion = void (*)(const Json &);
 
 void compareParsers(const QByteArray &body) {
-    QByteArray quickText = body;
     std::vector<std::string> quick;
-    if (!table_body_parser::forEachObjectQuickly(quickText, {}, [&quick](Json &object) { quick.push_back(object.dump()); }))
+    if (!table_body_parser::forEachObjectQuickly(body, {}, [&quick](Json &object) { quick.push_back(object.dump()); }))
         return;
     std::vector<std::string> full;
     try {

@@ -38,7 +38,11 @@ int main(int argc, char *argv[]) {
     // on their own, so that they go back to the system as soon as they are freed.
     mallopt(M_ARENA_MAX, 2);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    if (const auto answered = answerCommandLine(argc, argv)) return *answered;
+    if (const auto answered = answerCommandLine(argc, argv)) {
+        // As at the end of the app: the answer is out; no static destructor is waited for.
+        std::fflush(nullptr);
+        std::_Exit(*answered);
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Marevo");
     QApplication::setApplicationVersion(MAREVO_VERSION);

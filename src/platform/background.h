@@ -2,6 +2,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -43,4 +44,15 @@ QCoro::Task<std::invoke_result_t<Work>> runInBackground(Work work) {
         if (outcome->error) std::rethrow_exception(outcome->error);
         co_return std::move(*outcome->value);
     }
+}
+
+// Lets `value` go on the shared thread pool: freeing a large school's table takes longer
+// than a frame of the window's thread. (Its large blocks go straight back to the system,
+// see the allocator settings at start; trimming the heaps instead would hold the
+// window thread's allocator for as long as the trim takes.)
+template <class Value>
+void releaseInBackground(Value value) {
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
+        [[maybe_unused]] Value released = std::move(value);
+    });
 }

@@ -53,7 +53,9 @@ void bindValue(sqlite3_stmt *stmt, int index, const Json &value) {
         break;
     case Json::value_t::string: {
         const auto &text = value.get_ref<const std::string &>();
-        rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        // Not copied: every caller steps the statement and clears its bindings while the
+        // value is still alive.
+        rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         break;
     }
     default:

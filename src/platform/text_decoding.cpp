@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <simdjson.h>
+
 #include <cstdint>
 #include <string>
 
@@ -21,8 +23,10 @@ QByteArray charsetOf(const QByteArray &contentType) {
     return {};
 }
 
-// The offset of the first byte that breaks UTF-8, or -1.
+// The offset of the first byte that breaks UTF-8, or -1. A vectorised check clears
+// the usual body at many bytes per cycle; only a broken one is walked to find the byte.
 qsizetype firstInvalidUtf8(const QByteArray &bytes) {
+    if (simdjson::validate_utf8(bytes.constData(), static_cast<std::size_t>(bytes.size()))) return -1;
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {

@@ -32,6 +32,7 @@ CheckRun runCheck(const QString &workdir, const QProcessEnvironment &environment
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workdir);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // its diagnostics, with the test's output
     process.start(MAREVO_BINARY, {"--check"});
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

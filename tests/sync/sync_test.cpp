@@ -150,6 +150,41 @@ TEST_F(SyncTest, AnInsertFailureRollsBackTheWholeTable) {
     EXPECT_EQ(rows("students"), studentsBefore);
 }
 
+// A large table is written as it is read, a slice at a time. A fault far into it still
+// leaves the table as it was, and is named as the whole body shows it: a body that does
+// not parse before a record that does not convert, wherever each lies.
+TEST_F(SyncTest, AFaultFarIntoALargeTableLeavesItAsItWasAndIsNamedInOrder) {
+    synchronise();
+    const auto before = rows("students");
+    std::string records;
+    for (int i = 0; i < 20000; ++i) {
+        records += R"({"id":)" + std::to_string(1000 + i) + R"(,"user_id":1,"first_name":"Zoë","last_name":"Østergård"},)";
+    }
+    ASSERT_GT(records.size(), 1u << 20) << "more than one slice";
+    const std::string prefix = "Failed to sync from the api: Exception: Failed to fetch students: ";
+    struct Case {
+        const char *name;
+        std::string body;
+        std::string message;  // the start of what follows the prefix
+    };
+    const Case cases[] = {
+        {"the last record does not convert", "[" + records + R"({"id":"seven"}])",
+         R"(FormatException: 'id' is not an integer: "seven")"},
+        {"a bad record first, the body cut off at the end", R"([{"id":"seven"},)" + records + R"({"id":1)",
+         "FormatException: parse error at line 1, column "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setFault("//apis/api_students/get_all",
+                         EndpointFault::answering({200, c.body, "application/json; charset=utf-8"}));
+        const std::string message = failureMessage();
+        EXPECT_TRUE(message.starts_with(prefix + c.message)) << message.substr(0, 300);
+        EXPECT_EQ(rows("students"), before);
+    }
+    server->clearFaults();
+    EXPECT_TRUE(std::holds_alternative<SyncedApiToLocalState>(synchronise().back()));
+}
+
 TEST_F(SyncTest, WithoutConnectivityNothingRunsAndNothingChanges) {
     server->setFault("/", EndpointFault::answering({503, "", "text/plain"}));
     EXPECT_EQ(failureMessage(), "Failed to sync from the api: Exception: No Internet Connection.");

@@ -35,7 +35,7 @@ struct Outcome {
     std::vector<std::string> objects;
 };
 
-Outcome quickly(QByteArray text) {
+Outcome quickly(const QByteArray &text) {
     Outcome outcome;
     outcome.accepted = table_body_parser::forEachObjectQuickly(
         text,
@@ -106,20 +106,19 @@ TEST(TableBodyParser, TheQuickParserLeavesToTheFullOneEveryBodyItCannotVouchFor)
     };
     for (const std::string &body : bodies) {
         SCOPED_TRACE(body);
-        QByteArray text = received(body);
+        const QByteArray text = received(body);
         bool called = false;
         EXPECT_FALSE(table_body_parser::forEachObjectQuickly(
             text, [&](std::size_t) { called = true; }, [&](Json &) { called = true; }));
-        EXPECT_FALSE(called);
-        EXPECT_EQ(text.toStdString(), body) << "the body stays for the full parser";
+        EXPECT_FALSE(called) << "a fault in the first slice is found before anything is handed out";
     }
     // The full parser still reads the ones that are tables.
     EXPECT_EQ(fully(received("\xEF\xBB\xBF[{\"id\":1}]")).size(), 1u);
     EXPECT_EQ(fully(received(R"([{"id":18446744073709551616}])")), std::vector<std::string>{R"({"id":1.8446744073709552e+19} f)"});
 }
 
-TEST(TableBodyParser, TheQuickParserLetsTheBodyGoAndStopsAtTheFirstFailureOfTake) {
-    QByteArray text = received(R"([{"id":1},{"id":2},{"id":3}])");
+TEST(TableBodyParser, TheQuickParserStopsAtTheFirstFailureOfTake) {
+    const QByteArray text = received(R"([{"id":1},{"id":2},{"id":3}])");
     int taken = 0;
     EXPECT_THROW(table_body_parser::forEachObjectQuickly(text, {},
                                                          [&](Json &object) {
@@ -128,7 +127,36 @@ TEST(TableBodyParser, TheQuickParserLetsTheBodyGoAndStopsAtTheFirstFailureOfTake
                                                          }),
                  TypeError);
     EXPECT_EQ(taken, 2);
-    EXPECT_TRUE(text.isEmpty()) << "the body is let go once read";
+}
+
+// A large table is read a slice at a time: the walk that cuts the slices must follow
+// strings (brackets, braces, commas, escaped quotes and backslashes inside them) and
+// nested values, or a record would be cut in two.
+std::string manyRecords(std::size_t count, const std::string &last) {
+    std::string body = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        body += "{\"id\":" + std::to_string(i) + R"(,"text":"a } ] , { [ \" \\ \\\" }","list":[{"x":"]"},[]],"n":null})";
+        body += i + 1 < count ? ",\n" : "";
+    }
+    return body + last + "]";
+}
+
+TEST(TableBodyParser, ATableOfManySlicesReadsExactlyAsTheFullParserReadsIt) {
+    const std::string body = manyRecords(30000, "");
+    ASSERT_GT(body.size(), 2u << 20) << "several slices";
+    const Outcome quick = quickly(received(body));
+    ASSERT_TRUE(quick.accepted);
+    EXPECT_EQ(quick.expected, 30000u);
+    EXPECT_EQ(quick.objects, fully(received(body)));
+}
+
+TEST(TableBodyParser, AFaultInALaterSliceDeclinesAfterTheRecordsBeforeIt) {
+    const Outcome quick = quickly(received(manyRecords(30000, R"(,{"id":1e400})")));
+    EXPECT_FALSE(quick.accepted);
+    EXPECT_TRUE(quick.expectCalled);
+    EXPECT_EQ(quick.expected, 30001u);
+    EXPECT_GT(quick.objects.size(), 0u) << "the first slices were handed out";
+    EXPECT_LT(quick.objects.size(), 30000u) << "the faulty slice was not";
 }
 
 }  // namespace

@@ -28,9 +28,16 @@ HttpClient newClient() {
 }
 
 void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take,
-                   const std::function<void(std::size_t)> &expect) {
-    QByteArray text = decodeBody(std::move(body), contentType);
-    if (!table_body_parser::forEachObjectQuickly(text, expect, take)) table_body_parser::forEachObjectFully(text, take);
+                   const std::function<void(std::size_t)> &start) {
+    const QByteArray text = decodeBody(std::move(body), contentType);
+    try {
+        if (table_body_parser::forEachObjectQuickly(text, start, take)) return;
+    } catch (const std::exception &) {
+        // A record `take` refused: the full parser reads the body again and reports the
+        // failures in their order (a body that does not parse before a bad record).
+    }
+    if (start) start(0);
+    table_body_parser::forEachObjectFully(text, take);
 }
 
 QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint) {

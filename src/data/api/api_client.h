@@ -28,12 +28,13 @@ HttpClient newClient();
 // Fetches a whole table's body: status 200 only, else the endpoint's failure message.
 QCoro::Task<HttpResponse> fetchBody(Endpoint endpoint);
 
-// Decodes and parses a body, handing each of the table's objects to `take`; `expect`
-// is told their number first when the parser knows it. Failures come in this order: a
-// body that does not parse, an element that is not an object, then the first failure
-// of `take` (which is not called again after it).
+// Decodes and parses a body, handing each of the table's objects to `take`. Each reading
+// of the body begins with `start(n)`: what `take` was given before is to be forgotten, and
+// n records follow when the parser knows it (0 otherwise). Failures come in this order: a
+// body that does not parse, an element that is not an object, then the first failure of
+// `take` (which is not called again after it).
 void forEachObject(QByteArray body, const QByteArray &contentType, const std::function<void(Json &)> &take,
-                   const std::function<void(std::size_t)> &expect = {});
+                   const std::function<void(std::size_t)> &start = {});
 
 // Fetches a table and converts each object, in order; the first failure ends the fetch.
 // Decoding, parsing and converting run off the calling thread: a large school's tables
@@ -48,6 +49,7 @@ QCoro::Task<std::vector<Model>> fetchRecords(Endpoint endpoint) {
                 std::move(body), contentType,
                 [&records](const Json &object) { records.push_back(Model::fromJson(object)); },
                 [&records](std::size_t count) {
+                    records.clear();
                     records.reserve(count);
                     preferHugePages(records.data(), count * sizeof(Model));
                 });

@@ -5,8 +5,10 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace table_body_parser {
 namespace {
@@ -97,29 +99,111 @@ std::string parseFailure(const Json::parse_error &e) {
     return text;
 }
 
+// A run of consecutive records of the body, about `sliceBytes` long: the quick parser
+// reads one run at a time, so its tree never holds more than one.
+struct Slice {
+    std::size_t begin;    // the first record's '{'
+    std::size_t end;      // just after the last record's '}'
+    std::size_t records;
+};
+
+constexpr std::size_t sliceBytes = 1 << 20;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Splits a list of objects into slices of whole records, by a walk that follows only
+// strings and brackets; std::nullopt for anything else at the top level (a byte-order
+// mark, a value that is not an object, text after the list). What the walk passes over
+// inside a record, the parser checks when it reads the slice.
+std::optional<std::vector<Slice>> slicesOf(std::string_view text) {
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && isSpace(text[at])) ++at;
+    };
+    skipSpace();
+    if (at == text.size() || text[at] != '[') return std::nullopt;
+    ++at;
+    skipSpace();
+    std::vector<Slice> slices;
+    if (at < text.size() && text[at] == ']') {
+        ++at;
+    } else {
+        for (;;) {
+            if (at == text.size() || text[at] != '{') return std::nullopt;
+            const std::size_t begin = at;
+            int depth = 0;
+            bool inString = false;
+            for (; at < text.size(); ++at) {
+                const char c = text[at];
+                if (inString) {
+                    if (c == '\\') ++at;
+                    else if (c == '"') inString = false;
+                } else if (c == '"') {
+                    inString = true;
+                } else if (c == '{' || c == '[') {
+                    ++depth;
+                } else if ((c == '}' || c == ']') && --depth == 0) {
+                    break;
+                }
+            }
+            if (at >= text.size()) return std::nullopt;
+            ++at;
+            if (slices.empty() || slices.back().end - slices.back().begin >= sliceBytes) {
+                slices.push_back({begin, at, 0});
+            }
+            slices.back().end = at;
+            ++slices.back().records;
+            skipSpace();
+            if (at < text.size() && text[at] == ',') {
+                ++at;
+                skipSpace();
+                continue;
+            }
+            if (at < text.size() && text[at] == ']') {
+                ++at;
+                break;
+            }
+            return std::nullopt;
+        }
+    }
+    skipSpace();
+    if (at != text.size()) return std::nullopt;
+    return slices;
+}
+
 }  // namespace
 
-bool forEachObjectQuickly(QByteArray &text, const std::function<void(std::size_t)> &expect,
+bool forEachObjectQuickly(const QByteArray &text, const std::function<void(std::size_t)> &start,
                           const std::function<void(Json &)> &take) {
-    const auto size = static_cast<std::size_t>(text.size());
+    const std::optional<std::vector<Slice>> slices = slicesOf(std::string_view(text.constData(), text.size()));
+    if (!slices) return false;
     simdjson::dom::parser parser;
-    if (parser.allocate(size, quickMaxDepth) != simdjson::SUCCESS) return false;
-    // The parser reads a little past the end; a body received with room for that is read
-    // where it lies, any other is copied first.
-    const bool padded = static_cast<std::size_t>(text.capacity() - text.size()) >= simdjson::SIMDJSON_PADDING;
-    simdjson::dom::array records;
-    if (parser.parse(text.constData(), size, !padded).get_array().get(records) != simdjson::SUCCESS) return false;
-    for (const simdjson::dom::element record : records) {
-        if (!record.is_object()) return false;
-    }
-    // The tree holds its own copy of every text.
-    text = QByteArray();
-    if (expect) expect(records.size());
+    std::string sliceText;
     Json object;
-    for (const simdjson::dom::element record : records) {
-        readRecord(simdjson::dom::object(record), object);
-        take(object);
+    bool started = false;
+    for (const Slice &slice : *slices) {
+        // The slice's records, as a list of their own, with the room the parser reads past the end.
+        sliceText.assign(1, '[');
+        sliceText.append(text.constData() + slice.begin, slice.end - slice.begin);
+        sliceText.push_back(']');
+        sliceText.reserve(sliceText.size() + simdjson::SIMDJSON_PADDING);
+        simdjson::dom::array records;
+        if (parser.allocate(sliceText.size(), quickMaxDepth) != simdjson::SUCCESS ||
+            parser.parse(sliceText.data(), sliceText.size(), false).get_array().get(records) != simdjson::SUCCESS) {
+            return false;
+        }
+        if (!started) {
+            std::size_t count = 0;
+            for (const Slice &each : *slices) count += each.records;
+            if (start) start(count);
+            started = true;
+        }
+        for (const simdjson::dom::element record : records) {
+            readRecord(simdjson::dom::object(record), object);
+            take(object);
+        }
     }
+    if (!started && start) start(0);
     return true;
 }
 

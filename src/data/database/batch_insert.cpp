@@ -26,20 +26,18 @@ std::string insertStatement(const std::string &table, ConflictPolicy policy, con
 
 QCoro::Task<> insertRows(DatabaseHelper &databaseHelper, std::string table, ConflictPolicy policy, RowSource rows) {
     auto database = co_await databaseHelper.database();
-    if (rows.count == 0) co_return;
     co_await database->transaction<void>([table, policy, rows = std::move(rows)](SqliteConnection &connection) {
         // Every row of one table has the same keys in the same order: one statement serves all.
         std::optional<SqliteConnection::Statement> insert;
         std::size_t columns = 0;
-        for (std::size_t i = 0; i < rows.count; ++i) {
-            const Json row = rows.rowAt(i);
+        while (const Json *row = rows()) {
             if (!insert) {
-                insert.emplace(connection.statement(insertStatement(table, policy, row)));
-                columns = row.size();
-            } else if (row.size() != columns) {
+                insert.emplace(connection.statement(insertStatement(table, policy, *row)));
+                columns = row->size();
+            } else if (row->size() != columns) {
                 throw Exception("a record of " + table + " has other columns");
             }
-            insert->execute(row);
+            insert->execute(*row);
         }
     });
 }

@@ -31,9 +31,9 @@ ClassListDao &ClassListDao::instance() {
 
 ClassListDao::ClassListDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> ClassListDao::insertClassList(const std::vector<ClassListModel> &records) {
+QCoro::Task<> ClassListDao::insertClassList(RecordSource<ClassListModel> records) {
     try {
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("Failed to insert Class List: ", e);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/batch_insert.h"
 #include "data/database/table_schema.h"
 #include "data/models/class_list_model.h"
 
@@ -19,7 +20,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertClassList(const std::vector<ClassListModel> &records);
+    QCoro::Task<> insertClassList(RecordSource<ClassListModel> records);
 
     // The live class with that id; an empty record when there is none or anything fails.
     QCoro::Task<ClassListModel> getClass(std::int64_t id);

@@ -29,8 +29,8 @@ ClassListStudentsDao &ClassListStudentsDao::instance() {
 
 ClassListStudentsDao::ClassListStudentsDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> ClassListStudentsDao::insertClassListStudents(const std::vector<ClassListStudentModel> &records) {
-    co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+QCoro::Task<> ClassListStudentsDao::insertClassListStudents(RecordSource<ClassListStudentModel> records) {
+    co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
 }
 
 QCoro::Task<std::optional<std::vector<ClassListStudentModel>>> ClassListStudentsDao::getStudentClassList(

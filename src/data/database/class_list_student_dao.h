@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/batch_insert.h"
 #include "data/database/table_schema.h"
 #include "data/models/class_list_student_model.h"
 
@@ -20,7 +21,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertClassListStudents(const std::vector<ClassListStudentModel> &records);
+    QCoro::Task<> insertClassListStudents(RecordSource<ClassListStudentModel> records);
 
     // The student's live memberships in ascending class order, each with its class
     // filled; absent when anything fails (written to the diagnostic output).

@@ -104,7 +104,7 @@ QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records, std::f
         });
         for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = hashes[i];
 
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::ignore, fresh);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::ignore, RecordSource<ExamModel>(fresh));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

@@ -29,10 +29,10 @@ ExamItemDao &ExamItemDao::instance() {
 
 ExamItemDao::ExamItemDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> ExamItemDao::insertExamItems(const std::vector<ExamItemModel> &records) {
+QCoro::Task<> ExamItemDao::insertExamItems(RecordSource<ExamItemModel> records) {
     try {
         // The answer column is never stored: answers live in responses_log.
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records,
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records),
                                [](Json &row) { row.erase("response"); });
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);

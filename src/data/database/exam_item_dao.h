@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/batch_insert.h"
 #include "data/database/table_schema.h"
 #include "data/models/exam_item_model.h"
 
@@ -19,7 +20,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertExamItems(const std::vector<ExamItemModel> &records);
+    QCoro::Task<> insertExamItems(RecordSource<ExamItemModel> records);
 
     // The exam's live items, in the database's order.
     QCoro::Task<std::vector<ExamItemModel>> getExamsItems(std::int64_t examId);

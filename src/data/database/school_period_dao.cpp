@@ -14,9 +14,9 @@ SchoolPeriodDao &SchoolPeriodDao::instance() {
 
 SchoolPeriodDao::SchoolPeriodDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> SchoolPeriodDao::insertSchoolPeriods(const std::vector<SchoolPeriodModel> &records) {
+QCoro::Task<> SchoolPeriodDao::insertSchoolPeriods(RecordSource<SchoolPeriodModel> records) {
     try {
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

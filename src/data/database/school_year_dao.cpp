@@ -14,9 +14,9 @@ SchoolYearDao &SchoolYearDao::instance() {
 
 SchoolYearDao::SchoolYearDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> SchoolYearDao::insertSchoolYears(const std::vector<SchoolYearModel> &records) {
+QCoro::Task<> SchoolYearDao::insertSchoolYears(RecordSource<SchoolYearModel> records) {
     try {
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

@@ -33,9 +33,9 @@ StudentCredentialDao &StudentCredentialDao::instance() {
 
 StudentCredentialDao::StudentCredentialDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> StudentCredentialDao::insertStudentCredentials(const std::vector<StudentCredentialModel> &records) {
+QCoro::Task<> StudentCredentialDao::insertStudentCredentials(RecordSource<StudentCredentialModel> records) {
     try {
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

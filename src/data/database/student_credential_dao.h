@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/batch_insert.h"
 #include "data/database/table_schema.h"
 #include "data/models/student_credential_model.h"
 
@@ -18,7 +19,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertStudentCredentials(const std::vector<StudentCredentialModel> &records);
+    QCoro::Task<> insertStudentCredentials(RecordSource<StudentCredentialModel> records);
 
 private:
     StudentCredentialDao();

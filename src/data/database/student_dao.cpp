@@ -32,9 +32,9 @@ StudentDao &StudentDao::instance() {
 
 StudentDao::StudentDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> StudentDao::insertStudents(const std::vector<StudentModel> &records) {
+QCoro::Task<> StudentDao::insertStudents(RecordSource<StudentModel> records) {
     try {
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("Failed to insert Students: ", e);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/batch_insert.h"
 #include "data/database/table_schema.h"
 #include "data/models/student_model.h"
 
@@ -19,7 +20,7 @@ public:
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
     // Stores the server's records; all or none.
-    QCoro::Task<> insertStudents(const std::vector<StudentModel> &records);
+    QCoro::Task<> insertStudents(RecordSource<StudentModel> records);
 
     // The user's student that is not deleted; throws Exception naming the user's id
     // when there is none or the row does not convert.

@@ -30,9 +30,9 @@ UserDao &UserDao::instance() {
 
 UserDao::UserDao() : databaseHelper_(DatabaseHelper::instance()) {}
 
-QCoro::Task<> UserDao::insertUsers(const std::vector<UserModel> &records) {
+QCoro::Task<> UserDao::insertUsers(RecordSource<UserModel> records) {
     try {
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, records);
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, std::move(records));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }

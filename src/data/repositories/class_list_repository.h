@@ -11,13 +11,12 @@ public:
 
     ClassListRepository() : classListDao_(ClassListDao::instance()) {}
 
-    QCoro::Task<std::vector<ClassListModel>> fetchAndStoreClassListLocally() {
-        return fetchAndStore<ClassListModel>(
-            failurePrefix, [this] { return classListApi_.fetchClassList(); },
-            [this](const std::vector<ClassListModel> &records) { return classListDao_.insertClassList(records); });
+    QCoro::Task<> fetchAndStoreClassListLocally() {
+        return fetchAndStoreAsRead<ClassListModel>(
+            failurePrefix, ClassListApi::endpoint,
+            [this](RecordSource<ClassListModel> records) { return classListDao_.insertClassList(std::move(records)); });
     }
 
 private:
     ClassListDao &classListDao_;
-    ClassListApi classListApi_;
 };

@@ -15,11 +15,11 @@ public:
         return repository;
     }
 
-    QCoro::Task<std::vector<ClassListStudentModel>> fetchAndStoreClassListStudentsLocally() {
-        return fetchAndStore<ClassListStudentModel>(
-            failurePrefix, [this] { return classListStudentApi_.fetchClassListStudents(); },
-            [this](const std::vector<ClassListStudentModel> &records) {
-                return classListStudentsDao_.insertClassListStudents(records);
+    QCoro::Task<> fetchAndStoreClassListStudentsLocally() {
+        return fetchAndStoreAsRead<ClassListStudentModel>(
+            failurePrefix, ClassListStudentApi::endpoint,
+            [this](RecordSource<ClassListStudentModel> records) {
+                return classListStudentsDao_.insertClassListStudents(std::move(records));
             });
     }
 
@@ -30,5 +30,4 @@ private:
     ClassListStudentRepository() : classListStudentsDao_(ClassListStudentsDao::instance()) {}
 
     ClassListStudentsDao &classListStudentsDao_;
-    ClassListStudentApi classListStudentApi_;
 };

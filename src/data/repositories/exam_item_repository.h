@@ -14,10 +14,10 @@ public:
 
     ExamItemRepository() : examItemDao_(ExamItemDao::instance()), responsesLogDao_(ResponsesLogDao::instance()) {}
 
-    QCoro::Task<std::vector<ExamItemModel>> fetchAndStoreExamItemsLocally() {
-        return fetchAndStore<ExamItemModel>(
-            failurePrefix, [this] { return examItemsApi_.fetchExamItems(); },
-            [this](const std::vector<ExamItemModel> &records) { return examItemDao_.insertExamItems(records); });
+    QCoro::Task<> fetchAndStoreExamItemsLocally() {
+        return fetchAndStoreAsRead<ExamItemModel>(
+            failurePrefix, ExamItemsApi::endpoint,
+            [this](RecordSource<ExamItemModel> records) { return examItemDao_.insertExamItems(std::move(records)); });
     }
 
     // Stores the answers as they are now; false on any failure (never raises).
@@ -29,6 +29,5 @@ public:
 private:
     ExamItemDao &examItemDao_;
     ResponsesLogDao &responsesLogDao_;
-    ExamItemsApi examItemsApi_;
     ExamsApi examsApi_;
 };

@@ -14,8 +14,9 @@ public:
 
     ExamRepository() : examDao_(ExamDao::instance()) {}
 
-    // `progress(hashed, total)` follows the hashing of new exams' passwords.
-    QCoro::Task<std::vector<ExamModel>> fetchAndStoreExamsLocally(std::function<void(int, int)> progress = {}) {
+    // `progress(hashed, total)` follows the hashing of new exams' passwords. Read whole:
+    // the new exams' passwords are hashed together before they are written.
+    QCoro::Task<> fetchAndStoreExamsLocally(std::function<void(int, int)> progress = {}) {
         return fetchAndStore<ExamModel>(
             failurePrefix, [this] { return examsApi_.fetchExams(); },
             [this, progress](const std::vector<ExamModel> &records) { return examDao_.insertExams(records, progress); });

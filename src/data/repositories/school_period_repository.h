@@ -11,13 +11,14 @@ public:
 
     SchoolPeriodRepository() : schoolPeriodDao_(SchoolPeriodDao::instance()) {}
 
-    QCoro::Task<std::vector<SchoolPeriodModel>> fetchAndStoreSchoolPeriodsLocally() {
-        return fetchAndStore<SchoolPeriodModel>(
-            failurePrefix, [this] { return schoolPeriodApi_.fetchSchoolPeriods(); },
-            [this](const std::vector<SchoolPeriodModel> &records) { return schoolPeriodDao_.insertSchoolPeriods(records); });
+    QCoro::Task<> fetchAndStoreSchoolPeriodsLocally() {
+        return fetchAndStoreAsRead<SchoolPeriodModel>(
+            failurePrefix, SchoolPeriodApi::endpoint,
+            [this](RecordSource<SchoolPeriodModel> records) {
+                return schoolPeriodDao_.insertSchoolPeriods(std::move(records));
+            });
     }
 
 private:
     SchoolPeriodDao &schoolPeriodDao_;
-    SchoolPeriodApi schoolPeriodApi_;
 };

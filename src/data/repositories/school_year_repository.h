@@ -11,13 +11,14 @@ public:
 
     SchoolYearRepository() : schoolYearDao_(SchoolYearDao::instance()) {}
 
-    QCoro::Task<std::vector<SchoolYearModel>> fetchAndStoreSchoolYearsLocally() {
-        return fetchAndStore<SchoolYearModel>(
-            failurePrefix, [this] { return schoolYearApi_.fetchSchoolYear(); },
-            [this](const std::vector<SchoolYearModel> &records) { return schoolYearDao_.insertSchoolYears(records); });
+    QCoro::Task<> fetchAndStoreSchoolYearsLocally() {
+        return fetchAndStoreAsRead<SchoolYearModel>(
+            failurePrefix, SchoolYearApi::endpoint,
+            [this](RecordSource<SchoolYearModel> records) {
+                return schoolYearDao_.insertSchoolYears(std::move(records));
+            });
     }
 
 private:
     SchoolYearDao &schoolYearDao_;
-    SchoolYearApi schoolYearApi_;
 };

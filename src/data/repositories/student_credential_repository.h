@@ -11,13 +11,14 @@ public:
 
     StudentCredentialRepository() : studentCredentialDao_(StudentCredentialDao::instance()) {}
 
-    QCoro::Task<std::vector<StudentCredentialModel>> fetchAndStoreStudentCredentialsLocally() {
-        return fetchAndStore<StudentCredentialModel>(
-            failurePrefix, [this] { return studentCredentialApi_.fetchStudentCredentials(); },
-            [this](const std::vector<StudentCredentialModel> &records) { return studentCredentialDao_.insertStudentCredentials(records); });
+    QCoro::Task<> fetchAndStoreStudentCredentialsLocally() {
+        return fetchAndStoreAsRead<StudentCredentialModel>(
+            failurePrefix, StudentCredentialApi::endpoint,
+            [this](RecordSource<StudentCredentialModel> records) {
+                return studentCredentialDao_.insertStudentCredentials(std::move(records));
+            });
     }
 
 private:
     StudentCredentialDao &studentCredentialDao_;
-    StudentCredentialApi studentCredentialApi_;
 };

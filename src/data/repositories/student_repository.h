@@ -11,13 +11,12 @@ public:
 
     StudentRepository() : studentDao_(StudentDao::instance()) {}
 
-    QCoro::Task<std::vector<StudentModel>> fetchAndStoreStudentsLocally() {
-        return fetchAndStore<StudentModel>(
-            failurePrefix, [this] { return studentsApi_.fetchStudents(); },
-            [this](const std::vector<StudentModel> &records) { return studentDao_.insertStudents(records); });
+    QCoro::Task<> fetchAndStoreStudentsLocally() {
+        return fetchAndStoreAsRead<StudentModel>(
+            failurePrefix, StudentsApi::endpoint,
+            [this](RecordSource<StudentModel> records) { return studentDao_.insertStudents(std::move(records)); });
     }
 
 private:
     StudentDao &studentDao_;
-    StudentsApi studentsApi_;
 };

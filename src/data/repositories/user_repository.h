@@ -11,13 +11,12 @@ public:
 
     UserRepository() : userDao_(UserDao::instance()) {}
 
-    QCoro::Task<std::vector<UserModel>> fetchAndStoreUsersLocally() {
-        return fetchAndStore<UserModel>(
-            failurePrefix, [this] { return usersApi_.fetchUsers(); },
-            [this](const std::vector<UserModel> &records) { return userDao_.insertUsers(records); });
+    QCoro::Task<> fetchAndStoreUsersLocally() {
+        return fetchAndStoreAsRead<UserModel>(
+            failurePrefix, UsersApi::endpoint,
+            [this](RecordSource<UserModel> records) { return userDao_.insertUsers(std::move(records)); });
     }
 
 private:
     UserDao &userDao_;
-    UsersApi usersApi_;
 };
