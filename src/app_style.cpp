@@ -3,9 +3,11 @@
 #include "app_config.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QStyle>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QWidget>
 
@@ -168,6 +170,10 @@ void apply(QApplication &application) {
     }
 }
 
+void preloadFonts() {
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
+
 void setRole(QWidget *widget, const char *role) {
     widget->setProperty("role", role);
     widget->setAttribute(Qt::WA_StyledBackground, true);
@@ -176,6 +182,7 @@ void setRole(QWidget *widget, const char *role) {
 void setStyleState(QWidget *widget, const char *name, const QVariant &value) {
     if (widget->property(name) == value) return;
     widget->setProperty(name, value);
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) return;  // its first polish reads the property
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();

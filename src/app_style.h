@@ -22,6 +22,10 @@ QString styleSheet();
 // focused tool button as it presses any other button.
 void apply(QApplication &application);
 
+// Starts reading the system's fonts on a worker, so that the first text laid out does
+// not wait for them. The application must exist.
+void preloadFonts();
+
 // Gives `widget` a role of the sheet; surfaces (pages, cards, bars) also get
 // their background drawn.
 void setRole(QWidget *widget, const char *role);

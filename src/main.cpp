@@ -8,15 +8,16 @@
 #include "marevo_app.h"
 #include "platform/diagnostics.h"
 #include "platform/http_overrides.h"
+#include "platform/instance_lock.h"
 #include "platform/settings.h"
 #include "platform/sqlite_connection.h"
 #include "platform/window_control.h"
 #include "platform/zoom.h"
 #include "widgets/already_running_window.h"
+#include "widgets/app_logo.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,16 +46,19 @@ int main(int argc, char *argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Marevo");
+    // The logo and the fonts, the login screen's longest waits, are read on other cores while it is built.
+    app_logo::preload();
+    AppStyle::preloadFonts();
     QApplication::setApplicationVersion(MAREVO_VERSION);
     AppStyle::apply(application);
 
     // One Marevo per working directory: a second one would share the database and the answers.
-    QLockFile instanceLock(QDir::current().absoluteFilePath("marevo.lock"));
-    if (!instanceLock.tryLock(0)) {
-        if (instanceLock.error() == QLockFile::LockFailedError) {
-            std::fprintf(stderr, "Marevo is already running in %s\n", qPrintable(QDir::currentPath()));
-            return showAlreadyRunningWindow(QDir::currentPath());
-        }
+    const InstanceLock instanceLock(QDir::current().absoluteFilePath("marevo.lock").toStdString());
+    if (instanceLock.state() == InstanceLock::State::heldElsewhere) {
+        std::fprintf(stderr, "Marevo is already running in %s\n", qPrintable(QDir::currentPath()));
+        return showAlreadyRunningWindow(QDir::currentPath());
+    }
+    if (instanceLock.state() == InstanceLock::State::unavailable) {
         // A folder that cannot take the mark (read-only, full) is no sign of another
         // Marevo; the app starts and its synchronisation reports what is wrong there.
         printDiagnostic("Cannot write marevo.lock in " + QDir::currentPath().toStdString());
@@ -97,7 +101,10 @@ int main(int argc, char *argv[]) {
         if (const auto *failed = std::get_if<SyncApiToLocalFailedState>(&state)) printDiagnostic(failed->message);
         if (!std::holds_alternative<SyncingApiToLocalState>(state)) redelivery.start();
     });
-    apiBloc->add(SyncApiToLocalEvent{});
+    // Added as the window is first exposed: the handler, and the certificates its first request
+    // loads (which keep a core busy for a while), run once the first frame is on screen, and
+    // before the syncing dialog that frame opens.
+    WindowControl::instance().whenFirstExposed([apiBloc] { apiBloc->add(SyncApiToLocalEvent{}); });
 
     windowLayout->addWidget(new MarevoApp(authBloc, apiBloc, classListStudentBloc));
 

@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,8 @@ struct Authorities {
 
 // One install's authorities, until the first request after it puts them in place.
 struct PendingConfiguration {
-    QFuture<Authorities> authorities;
+    std::string caFile;
+    std::optional<QFuture<Authorities>> authorities;  // loading since the first request asked for them
     bool applied = false;
 };
 
@@ -33,14 +35,8 @@ std::string &proxySetting() {
     return setting;
 }
 
-}  // namespace
-
-std::optional<ProxyAddress> MyHttpOverrides::proxyFor(const QString &host) { return ::proxyFor(proxySetting(), host); }
-
-void MyHttpOverrides::install(const std::string &caFile, const std::string &proxy) {
-    proxySetting() = proxy;
-    auto configuration = std::make_shared<PendingConfiguration>();
-    configuration->authorities = QtConcurrent::run([caFile] {
+QFuture<Authorities> load(const std::string &caFile) {
+    return QtConcurrent::run([caFile] {
         Authorities loaded{QSslConfiguration::systemCaCertificates(), {}};
         if (!caFile.empty()) {
             const auto school = QSslCertificate::fromPath(QString::fromStdString(caFile), QSsl::Pem);
@@ -49,14 +45,23 @@ void MyHttpOverrides::install(const std::string &caFile, const std::string &prox
         }
         return loaded;
     });
-    pending() = std::move(configuration);
+}
+
+}  // namespace
+
+std::optional<ProxyAddress> MyHttpOverrides::proxyFor(const QString &host) { return ::proxyFor(proxySetting(), host); }
+
+void MyHttpOverrides::install(const std::string &caFile, const std::string &proxy) {
+    proxySetting() = proxy;
+    pending() = std::make_shared<PendingConfiguration>(PendingConfiguration{caFile, std::nullopt, false});
 }
 
 QCoro::Task<> MyHttpOverrides::ready() {
     for (;;) {
         const std::shared_ptr<PendingConfiguration> configuration = pending();
         if (!configuration || configuration->applied) co_return;
-        const Authorities loaded = co_await configuration->authorities;
+        if (!configuration->authorities) configuration->authorities = load(configuration->caFile);
+        const Authorities loaded = co_await *configuration->authorities;
         if (configuration != pending()) continue;  // a newer install replaced it meanwhile
         // Another request may have put it in place while this one waited.
         if (!configuration->applied) {

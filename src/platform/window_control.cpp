@@ -7,6 +7,9 @@
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 WindowControl &WindowControl::instance() {
     static WindowControl *control = new WindowControl();  // lives as long as the process
@@ -36,7 +39,24 @@ void WindowControl::prepare(QWidget *window, std::function<void()> onReady) {
 }
 
 void WindowControl::show() {
-    if (window_) window_->show();
+    if (!window_) return;
+    window_->show();
+    watchFirstExposure();  // the native window may be new
+}
+
+void WindowControl::whenFirstExposed(std::function<void()> work) {
+    const QWindow *native = window_ ? window_->windowHandle() : nullptr;
+    if (native && native->isExposed()) {
+        work();
+        return;
+    }
+    firstExposed_ = std::move(work);
+    watchFirstExposure();
+}
+
+void WindowControl::watchFirstExposure() {
+    QWindow *native = window_ ? window_->windowHandle() : nullptr;
+    if (firstExposed_ && native) native->installEventFilter(this);
 }
 
 void WindowControl::focus() {
@@ -54,6 +74,11 @@ bool WindowControl::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && event->type() == QEvent::Close) {
         notifyClosing();
         QTimer::singleShot(0, this, &WindowControl::drain);
+    }
+    if (event->type() == QEvent::Expose && window_ && watched == window_->windowHandle() &&
+        window_->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        if (auto work = std::exchange(firstExposed_, nullptr)) work();
     }
     return QObject::eventFilter(watched, event);
 }

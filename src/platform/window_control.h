@@ -30,6 +30,9 @@ public:
     // of the event loop; `onReady` usually shows and then focuses the window.
     void prepare(QWidget *window, std::function<void()> onReady);
     void show();
+    // Runs `work` once, when the shown window is first exposed, just before it draws its
+    // first frame: what `work` queues runs once that frame is on screen.
+    void whenFirstExposed(std::function<void()> work);
     void focus();
     // Closes the window, which ends the application.
     void close();
@@ -58,10 +61,12 @@ private:
     WindowControl();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void drain();
+    void watchFirstExposure();
     void notifyClosing();
     void notify(void (WindowListener::*callback)());
 
     QPointer<QWidget> window_;
+    std::function<void()> firstExposed_;
     std::vector<WindowListener *> listeners_;
     Qt::ApplicationState lastState_ = Qt::ApplicationActive;
 };

@@ -6,6 +6,7 @@
 #include <QCoroTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,44 @@ TEST(WindowControl, PreparesAFramelessFullScreenWindowAndReportsFocusLoss) {
     WindowControl::instance().removeListener(&listener);
     WindowControl::instance().notifyFocusLost();
     EXPECT_EQ(listener.blurs, 1);
+}
+
+// Paints like any page, and says whether it has.
+struct PaintedPage : QWidget {
+    using QWidget::QWidget;
+    bool painted = false;
+    void paintEvent(QPaintEvent *) override { painted = true; }
+};
+
+// The start begins its synchronisation there: its handler must come after the first frame.
+TEST(WindowControl, RunsTheFirstExposureWorkOnceBeforeTheFirstFrameAndWhatItQueuesAfter) {
+    QWidget window;
+    auto *page = new PaintedPage(&window);
+    WindowControl::instance().prepare(&window, [] {});
+    int runs = 0;
+    bool paintedAtRun = true;
+    bool paintedWhenQueuedWorkRan = false;
+    WindowControl::instance().whenFirstExposed([&] {
+        ++runs;
+        paintedAtRun = page->painted;
+        QTimer::singleShot(0, &window, [&] { paintedWhenQueuedWorkRan = page->painted; });
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0) << "nothing is exposed before the window shows";
+
+    WindowControl::instance().show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return paintedWhenQueuedWorkRan; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(paintedAtRun);
+
+    window.hide();
+    WindowControl::instance().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(runs, 1) << "only the first exposure runs it";
+
+    // Asked for once the window is on screen: at once.
+    WindowControl::instance().whenFirstExposed([&] { ++runs; });
+    EXPECT_EQ(runs, 2);
 }
 
 // A handler that takes a while, like a save asked for just before the window closes.

@@ -98,7 +98,7 @@ TEST_F(DialogTest, TheDeclarationShowsTheLogoTheStatementAndItsTwoFields) {
     const QLabel *logo = byName<QLabel>(dialog, "Marevo logo");
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), QSize(80, 80));
-    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_TRUE(waitUntil([&] { return !logo->pixmap().isNull(); })) << "the logo is decoded on a worker";
     EXPECT_NE(byName(dialog, "Warning"), nullptr);
 
     ASSERT_NE(field(dialog, "Exam password"), nullptr);

@@ -265,9 +265,15 @@ TEST_P(LoginWidth, ANarrowWindowShowsTheSmallLogoAndWelcome) {
     }
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->font().pixelSize(), GetParam().welcomePixelSize);
+    // The image comes from a worker, drawn for the label's size.
+    const auto drawnForItsSize = [logo] {
+        return !logo->pixmap().isNull() && logo->pixmap().deviceIndependentSize().toSize() == logo->size();
+    };
+    EXPECT_TRUE(waitUntil(drawnForItsSize));
 
     app->resize(GetParam().windowWidth < 600 ? 1024 : 500, 700);  // follows the window as it changes
     EXPECT_NE(logo->size(), QSize(GetParam().logoSide, GetParam().logoSide));
+    EXPECT_TRUE(waitUntil(drawnForItsSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LoginWidth, ::testing::Values(WidthCase{500, 100, 24}, WidthCase{599, 100, 24},

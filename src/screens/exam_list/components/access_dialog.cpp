@@ -2,6 +2,7 @@
 
 #include "app_style.h"
 #include "platform/navigator.h"
+#include "widgets/app_logo.h"
 #include "widgets/input_field_widget.h"
 
 #include <QHBoxLayout>
@@ -13,17 +14,12 @@
 namespace {
 constexpr int logoSize = 80;
 constexpr int headingIconSize = 28;
-constexpr char logoPath[] = ":/assets/images/marevo_blue.png";
 
 QLabel *logo() {
     auto *label = new QLabel;
     label->setAccessibleName("Marevo logo");
-    const qreal scale = label->devicePixelRatioF();
-    QPixmap pixmap =
-        QPixmap(logoPath).scaled(QSize(logoSize, logoSize) * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    pixmap.setDevicePixelRatio(scale);
-    label->setPixmap(pixmap);
     label->setFixedSize(logoSize, logoSize);
+    app_logo::showIn(label, logoSize, [label](const QPixmap &logo) { label->setPixmap(logo); });
     return label;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/login/components/logo_widget.h"
 
 #include "app_style.h"
+#include "widgets/app_logo.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -9,7 +10,6 @@
 namespace {
 constexpr int largeImageSize = 200;
 constexpr int smallImageSize = 100;
-constexpr char imagePath[] = ":/assets/images/marevo_blue.png";
 }  // namespace
 
 LogoWidget::LogoWidget(QWidget *parent)
@@ -58,10 +58,10 @@ void LogoWidget::fitToWindow() {
     if (narrow_ == narrow) return;
     narrow_ = narrow;
     const int side = narrow ? smallImageSize : largeImageSize;
-    const qreal scale = devicePixelRatioF();
-    QPixmap pixmap = QPixmap(imagePath).scaled(QSize(side, side) * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    pixmap.setDevicePixelRatio(scale);
-    image_->setPixmap(pixmap);
-    image_->setFixedSize(side, side);
+    image_->setFixedSize(side, side);  // its place is kept while the logo is decoded
+    app_logo::showIn(image_, side, [this, narrow](const QPixmap &logo) {
+        // A change of width meanwhile asked for the other size.
+        if (narrow_ == narrow) image_->setPixmap(logo);
+    });
     AppStyle::setStyleState(welcome_, "role", narrow ? "headlineSmall" : "headlineMedium");
 }
