@@ -33,6 +33,8 @@ public:
         changed_.wait(lock, [this] { return !batches_.empty() || ended_; });
         if (failure_) std::rethrow_exception(failure_);
         if (batches_.empty()) return nullptr;
+        // The written batch goes back to the reader, which frees it: the writer only writes.
+        spent_.push_back(std::move(writing_));
         writing_ = std::move(batches_.front());
         batches_.pop_front();
         changed_.notify_all();
@@ -59,11 +61,14 @@ private:
     bool send(std::vector<Json> batch) {
         filling_ = {};
         filling_.reserve(batchSize);
+        std::deque<std::vector<Json>> written;  // freed here, on the reader's thread, after the lock
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return batches_.size() < maxBatchesAhead || abandoned_; });
         if (abandoned_) return false;
         batches_.push_back(std::move(batch));
+        written.swap(spent_);
         changed_.notify_all();
+        lock.unlock();
         return true;
     }
     void end(std::exception_ptr failure) {
@@ -82,6 +87,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::vector<Json>> batches_;
+    std::deque<std::vector<Json>> spent_;
     bool ended_ = false;
     bool abandoned_ = false;
     std::exception_ptr failure_;
