@@ -48,8 +48,7 @@ bool listedInNoProxy(const QString &host, std::string_view noProxy) {
     const QString list = QString::fromUtf8(noProxy.data(), static_cast<qsizetype>(noProxy.size()));
     for (QString entry : list.split(',', Qt::SkipEmptyParts)) {
         entry = entry.trimmed();
-        // A port after a name or an IPv4 address; IPv6 addresses are written in
-        // brackets.
+        // A port after a name or an IPv4 address; IPv6 addresses are written in brackets.
         if (entry.startsWith('[')) {
             entry = entry.mid(1, entry.indexOf(']') - 1);
         } else if (entry.count(':') == 1) {
@@ -65,9 +64,7 @@ std::optional<ProxyAddress> proxyFor(const std::string &setting, const QString &
     if (listedInNoProxy(host, environment("no_proxy", "NO_PROXY"))) return std::nullopt;
     if (!setting.empty()) {
         if (auto proxy = parseProxyAddress(setting)) return proxy;
-        throw ProxyError(
-            "the proxy set in [server] proxy is not none or an "
-            "http://host:port address");
+        throw ProxyError("the proxy set in [server] proxy is not none or an http://host:port address");
     }
     const std::string_view fromEnvironment = environment("https_proxy", "HTTPS_PROXY");
     if (fromEnvironment.empty()) return std::nullopt;

@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-// The check before each synchronisation: a HEAD / to the connectivity host,
-// without the API key, through the same route (proxy or not) as every other
-// request.
+// The check before each synchronisation: a HEAD / to the connectivity host, without
+// the API key, through the same route (proxy or not) as every other request.
 namespace connectivity_check {
 
 struct Failure {
@@ -18,9 +17,8 @@ struct Failure {
 // Nothing when the connectivity host answers 200. Never raises.
 QCoro::Task<std::optional<Failure>> run();
 
-// What the synchronisation reports for a failed check: "No Internet
-// Connection.", and behind a proxy that stopped the request, which proxy (the
-// network itself may be fine).
+// What the synchronisation reports for a failed check: "No Internet Connection.", and
+// behind a proxy that stopped the request, which proxy (the network itself may be fine).
 std::string messageFor(const Failure &failure);
 
 }  // namespace connectivity_check
