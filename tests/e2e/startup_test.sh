@@ -13,13 +13,17 @@ cd "$workdir"
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
+  # visible_window TITLE: the id of the visible window so named, waiting up to 30 s for it.
+  visible_window() {
+    for _ in $(seq 300); do
+      id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+      [ -n "$id" ] && { echo "$id"; return 0; }
+      sleep 0.1
+    done
+  }
   "$0" > marevo.log 2>&1 &
   app=$!
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name "^Marevo$" 2>/dev/null | tail -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window=$(visible_window Marevo)
   [ -n "$window" ] || { echo "no Marevo window appeared"; cat marevo.log; exit 1; }
   # A loaded machine may map the window before it takes its full size.
   for _ in $(seq 100); do
@@ -29,11 +33,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   # A second start says so in a small window of its own and ends when it is closed.
   "$0" > second.log 2>&1 &
   second=$!
-  for _ in $(seq 300); do
-    notice=$(xdotool search --onlyvisible --name "^Marevo is already running$" 2>/dev/null | tail -n 1 || true)
-    [ -n "$notice" ] && break
-    sleep 0.1
-  done
+  notice=$(visible_window "Marevo is already running")
   [ -n "$notice" ] || { echo "the second Marevo showed no window"; cat second.log; exit 1; }
   sleep 0.5
   import -window root "$1/already_running.png"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 using test_support::await;
+using test_support::failureOf;
 using test_support::TunnelProxy;
 
 namespace {
@@ -29,15 +30,6 @@ private:
         for (const char *name : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"}) ::unsetenv(name);
     }
 };
-
-std::string failureOf(QCoro::Task<std::vector<UserModel>> fetch) {
-    try {
-        await(std::move(fetch));
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "no failure";
-}
 
 TEST(ProxyRoute, ReadsProxyAddressesAsCurlDoes) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace test_support {
 
@@ -47,6 +48,17 @@ T await(QCoro::Task<T> task, int timeoutMs = 30000) {
     if (!completion.done) throw std::runtime_error("the coroutine did not finish in time");
     if (completion.error) std::rethrow_exception(completion.error);
     if constexpr (!std::is_void_v<T>) return std::move(*completion.value);
+}
+
+// The text of the failure `task` ends with, or "no failure".
+template <class T>
+std::string failureOf(QCoro::Task<T> task) {
+    try {
+        await(std::move(task));
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return "no failure";
 }
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes; returns whether it holds.

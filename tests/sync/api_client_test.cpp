@@ -10,20 +10,12 @@
 using marevo::demo::CannedResponse;
 using marevo::demo::EndpointFault;
 using test_support::await;
+using test_support::failureOf;
 
 namespace {
 
 const std::string examsPath = "//apis/api_exams/get_all";
 const std::string itemsPath = "//apis/api_exam_items/get_all";
-
-std::string failureOf(QCoro::Task<std::vector<ExamModel>> fetch) {
-    try {
-        await(std::move(fetch));
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "no failure";
-}
 
 TEST(ApiClient, FetchesAWholeTableInTheServersOrder) {
     test_support::SchoolServer server;
