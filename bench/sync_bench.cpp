@@ -26,8 +26,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <malloc.h>
-
 namespace {
 
 struct Options {
@@ -176,6 +174,7 @@ int measureAll(const Options &options) {
 
     TableBodies bodies;
     const double parseSeconds = bodies.parse();
+    const double parseAgainSeconds = bodies.parseAgain();
     const auto parsed = bodies.parsed();
     const double insertSeconds = insert_floors::preparedStatementSeconds(parsed, workdir.path() + "/floor.db");
     const double shellSeconds = insert_floors::sqliteShellSeconds(parsed, workdir.path());
@@ -187,10 +186,11 @@ int measureAll(const Options &options) {
                 QThread::idealThreadCount());
     std::printf("%-44s %10s %10s %8s %8s\n", "seconds", "measured", "floor", "ratio", "target");
     row("first synchronisation / bcrypt floor", first.seconds, bcryptFloor, 1.15);
-    row("second synchronisation / (parse + insert)", second.seconds, parseSeconds + insertSeconds, 2);
+    row("second synchronisation / (parse + insert)", second.seconds, parseSeconds + insertSeconds, 1.5);
     row("second synchronisation / sqlite3 .import", second.seconds, shellSeconds, 0.5);
-    std::printf("  floors: simdjson parse %.3f s, prepared-statement insert %.3f s, sqlite3 shell .import %.3f s\n",
-                parseSeconds, insertSeconds, shellSeconds);
+    std::printf("  floors: simdjson parse %.3f s (again, buffers in place: %.3f s), prepared-statement insert %.3f s, "
+                "sqlite3 shell .import %.3f s\n",
+                parseSeconds, parseAgainSeconds, insertSeconds, shellSeconds);
 
     const double minimalMiB = options.startup ? reportStartup(options, settings, workdir.path()) : 0;
 
@@ -213,9 +213,6 @@ int measureAll(const Options &options) {
 
 int main(int argc, char **argv) {
     if (argc == 4 && std::strcmp(argv[1], "--serve") == 0) return SchoolServerProcess::serve(std::atof(argv[2]), argv[3]);
-    // As marevo's own start does, so that its code runs under the same allocator settings.
-    mallopt(M_ARENA_MAX, 2);
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
     try {
         return measureAll(parseOptions(QApplication::arguments()));

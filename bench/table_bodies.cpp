@@ -16,8 +16,12 @@ TableBodies::TableBodies() {
 
 double TableBodies::parse() {
     parsers_.clear();
-    roots_.clear();
     for (std::size_t i = 0; i < bodies_.size(); ++i) parsers_.push_back(std::make_unique<simdjson::dom::parser>());
+    return parseAgain();
+}
+
+double TableBodies::parseAgain() {
+    roots_.clear();
     QElapsedTimer clock;
     clock.start();
     for (std::size_t i = 0; i < bodies_.size(); ++i) {

@@ -14,6 +14,9 @@ public:
 
     // Parses every body with a fresh simdjson parser; returns the seconds it took.
     double parse();
+    // Parses every body again with the same parsers, their buffers allocated and present:
+    // what reading alone costs, without the allocation and the first touch of the pages.
+    double parseAgain();
 
     // The parsed tables (after parse()), for the insert floors.
     std::vector<insert_floors::ParsedTable> parsed() const;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential clang cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite qcoro-qt6-dev libx11-dev
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libcrypt-dev libsodium-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcrypt-dev libsodium-dev libjemalloc-dev
   libcpp-httplib-dev libssl-dev openssl libsimdjson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxcb-damage0-dev  # the benchmark's first-frame watch

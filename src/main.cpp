@@ -24,8 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <malloc.h>
-
 namespace {
 // Answers that were asked to be stored get this long to reach the disk after the window closes.
 constexpr int pendingWritesTimeoutMs = 5000;
@@ -33,12 +31,6 @@ constexpr int redeliveryIntervalMs = 3 * 60 * 1000;
 }
 
 int main(int argc, char *argv[]) {
-    // Allocator settings, before any thread starts. A large school's tables pass through
-    // several threads during the synchronisation: two arenas rather than one per thread,
-    // each keeping its own peak; and blocks of a megabyte or more (bodies, tables) mapped
-    // on their own, so that they go back to the system as soon as they are freed.
-    mallopt(M_ARENA_MAX, 2);
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     if (const auto answered = answerCommandLine(argc, argv)) {
         // As at the end of the app: the answer is out; no static destructor is waited for.
         std::fflush(nullptr);
