@@ -16,7 +16,7 @@ permit=2024001
 walk_to_exam_form() {
   local db=$1
   wait_until 120 "the first synchronisation" synced "$db"
-  await_screen 01-syncing-dialog dialog_open
+  await_screen 01-syncing-dialog sync_succeeded
   xdotool key Return                                  # "Close" of the syncing dialog
   await_screen 02-login no_dialog 01-syncing-dialog
   xdotool type -- "$username"

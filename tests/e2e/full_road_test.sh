@@ -101,7 +101,7 @@ saved() { sql "$db" "SELECT responses FROM responses_log WHERE exam_id = $exam_i
 
 # Second start in the same working directory: the remembered pair signs in.
 start_app "$workdir" "$workdir/second-run.log"
-await_screen 15-second-start dialog_open
+await_screen 15-second-start sync_succeeded
 xdotool key Return                                      # "Close" of the syncing dialog
 await_screen 16-remembered-login no_dialog 15-second-start
 xdotool key Return                                      # the fields are filled: sign in

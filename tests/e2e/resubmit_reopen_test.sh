@@ -26,7 +26,7 @@ resent() { [ -s "$submissions" ] && [ "$(statuses)" = 1,1 ]; }
 
 # sign_in_to_exam_list NAME: a start with the remembered pair, up to the first class's exams.
 sign_in_to_exam_list() {
-  await_screen "$1-syncing" dialog_open
+  await_screen "$1-syncing" sync_succeeded
   xdotool key Return                                    # "Close" of the syncing dialog
   await_screen "$1-login" no_dialog "$1-syncing"
   xdotool key Return                                    # the remembered pair signs in

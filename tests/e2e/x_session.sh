@@ -125,11 +125,16 @@ changed_less_than() {
 dialog_open() { [ "$(convert "$1" -colorspace gray -format '%[fx:mean < 0.75]' info:)" = 1 ]; }
 no_dialog() { ! dialog_open "$1"; }
 
-# How many pixels of a capture have the colour of the app's raised buttons.
-button_pixels() {
-  convert "$1" -fill black -fuzz 4% +opaque '#1565C0' -fill white -opaque '#1565C0' \
-    -format '%[fx:int(mean * w * h)]' info:
+# colour_pixels CAPTURE COLOUR: how many pixels of a capture have about that colour.
+colour_pixels() {
+  convert "$1" -fill black -fuzz 4% +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean * w * h)]' info:
 }
+# How many pixels of a capture have the colour of the app's raised buttons.
+button_pixels() { colour_pixels "$1" '#1565C0'; }
+# Whether the syncing dialog shows its success mark: the synchronisation (and the
+# delivery after it) has ended and "Close" is there to take the Return key. While it
+# fetches, the dialog can hold still long enough to look settled.
+sync_succeeded() { dialog_open "$1" && [ "$(colour_pixels "$1" '#2E7D32')" -gt 300 ]; }
 
 # await_screen NAME CONDITION [BEFORE]: waits until the screen holds still for half a
 # second (no animation, no spinner; a blinking cursor or a ticking countdown count
