@@ -3,4 +3,5 @@
 // thread even while the program is idle: a synchronisation's leftovers do not stay
 // resident under the next one, and the few megabytes a second of freeing in a large
 // table's write are still reused rather than faulted in afresh.
-extern "C" const char *malloc_conf = "background_thread:true,max_background_threads:1,dirty_decay_ms:1000,muzzy_decay_ms:0";
+extern "C" const char *malloc_conf =
+    "background_thread:true,max_background_threads:1,dirty_decay_ms:1000,muzzy_decay_ms:0";
