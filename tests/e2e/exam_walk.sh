@@ -15,7 +15,6 @@ permit=2024001
 # class and start its first exam through the declaration.
 walk_to_exam_form() {
   local db=$1
-  wait_until 120 "the first synchronisation" synced "$db"
   await_screen 01-syncing-dialog sync_succeeded
   xdotool key Return                                  # "Close" of the syncing dialog
   await_screen 02-login no_dialog 01-syncing-dialog
@@ -38,6 +37,3 @@ walk_to_exam_form() {
   xdotool key Return                                  # "Agree & Start Exam"
   await_screen 08-exam-form no_dialog 07-declaration-filled
 }
-
-# The last table of a synchronisation is stored.
-synced() { [ "$(sql "$1" 'SELECT COUNT(*) FROM student_credentials')" -gt 0 ] 2> /dev/null; }
