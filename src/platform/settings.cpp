@@ -2,6 +2,7 @@
 
 #include "platform/proxy_route.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -73,6 +74,23 @@ constexpr IntegerSetting integerSettings[] = {
     {"exam", "autosave_max_seconds", 0, 3600, &Settings::autosaveMaxSeconds},
 };
 
+// The on/off settings, each with its default in Settings.
+struct SwitchSetting {
+    const char *section;
+    const char *key;
+    bool Settings::*field;
+};
+constexpr SwitchSetting switchSettings[] = {
+    {"login", "remember_me", &Settings::rememberMe},
+};
+
+std::optional<bool> switchValue(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text == "on" || text == "true" || text == "yes" || text == "1") return true;
+    if (text == "off" || text == "false" || text == "no" || text == "0") return false;
+    return std::nullopt;
+}
+
 constexpr std::pair<const char *, const char *> textSettings[] = {
     {"server", "base_url"}, {"server", "api_key"}, {"server", "connectivity_host"},
     {"server", "ca_file"},  {"server", "proxy"},
@@ -84,6 +102,9 @@ bool isKnownKey(const std::string &section, const std::string &key) {
     }
     for (const IntegerSetting &integer : integerSettings) {
         if (section == integer.section && key == integer.key) return true;
+    }
+    for (const SwitchSetting &setting : switchSettings) {
+        if (section == setting.section && key == setting.key) return true;
     }
     return false;
 }
@@ -142,6 +163,15 @@ std::variant<Settings, std::string> Settings::parse(const std::string &text) {
                     std::to_string(integer.min) + " to " + std::to_string(integer.max));
         }
     }
+    for (const SwitchSetting &setting : switchSettings) {
+        const auto text = valueOf(sections, setting.section, setting.key);
+        if (!text) continue;
+        if (const auto value = switchValue(*text)) {
+            settings.*setting.field = *value;
+        } else {
+            problem("[" + std::string(setting.section) + "] " + setting.key + " must be on or off");
+        }
+    }
     for (const auto &[section, keys] : sections) {
         for (const auto &[key, value] : keys) {
             if (!isKnownKey(section, key)) settings.unknownKeys.push_back("[" + section + "] " + key);
@@ -162,5 +192,10 @@ std::variant<Settings, std::string> Settings::load(const std::string &path) {
 }
 
 const std::variant<Settings, std::string> &Settings::current() { return currentSettings(); }
+
+Settings Settings::currentOrDefaults() {
+    const auto *read = std::get_if<Settings>(&current());
+    return read ? *read : Settings{};
+}
 
 void Settings::setCurrent(std::variant<Settings, std::string> settings) { currentSettings() = std::move(settings); }

@@ -10,6 +10,7 @@
 //              max_response_mb
 //   [security] bcrypt_cost
 //   [exam]     autosave_idle_seconds, autosave_max_seconds
+//   [login]    remember_me
 struct Settings {
     std::string baseUrl;           // https://host[:port], no trailing slash
     std::string apiKey;            // sent as x-api-key; never printed
@@ -28,6 +29,9 @@ struct Settings {
     // latest this long after the first unsaved keystroke; 0 turns either off.
     int autosaveIdleSeconds = 3;
     int autosaveMaxSeconds = 15;
+    // Whether the login form offers "Remember me". Off (for lab computers shared by
+    // a whole class) hides the box and forgets any remembered pair.
+    bool rememberMe = true;
 
     // "[section] key" of each line the file sets that no setting reads (a
     // misspelt key, say).
@@ -43,5 +47,7 @@ struct Settings {
 
     // The process-wide settings; set once at start (and by tests).
     static const std::variant<Settings, std::string> &current();
+    // The process-wide settings, or the defaults where the file could not be read.
+    static Settings currentOrDefaults();
     static void setCurrent(std::variant<Settings, std::string> settings);
 };

@@ -135,15 +135,23 @@ TEST_F(AuthBlocTest, OtherFailuresAreReportedWithTheirNestedText) {
     }
 }
 
-TEST_F(AuthBlocTest, RememberMeSavesThePairEvenWhenTheSignInFails) {
-    const SignIn result = signIn("alice", "Wrong-Secret 9", true);
-    EXPECT_EQ(messageOf(result.state), "Invalid credentials");
-    EXPECT_EQ(result.output, "saved\n");
+// On a shared computer the last student who signed in with the box ticked is the
+// one remembered; a mistyped password with the box ticked stores nothing.
+TEST_F(AuthBlocTest, OnlyASuccessfulSignInThatAsksIsRememberedAndItReplacesTheLastPair) {
+    using Credentials = RememberedCredentialsDao::Credentials;
+    const auto remembered = [] { return await(RememberedCredentialsDao::instance().getCredentials()); };
 
-    ASSERT_EQ(rememberedRows().size(), 1u);
-    EXPECT_EQ(rememberedRows()[0]["username"], "alice");
-    EXPECT_EQ(await(RememberedCredentialsDao::instance().getCredentials()),
-              (RememberedCredentialsDao::Credentials{{"username", "alice"}, {"password", "Wrong-Secret 9"}}));
+    EXPECT_EQ(signIn("alice", rightPassword, true).output, "saved\n");
+    EXPECT_TRUE(test_support::waitUntil([&] { return remembered() == Credentials{{"username", "alice"}, {"password", rightPassword}}; }));
+    EXPECT_EQ(signIn("bob", rightPassword, true).output, "saved\n");
+    EXPECT_TRUE(test_support::waitUntil([&] { return remembered() == Credentials{{"username", "bob"}, {"password", rightPassword}}; }));
+
+    const SignIn wrong = signIn("alice", "Wrong-Secret 9", true);
+    EXPECT_EQ(messageOf(wrong.state), "Invalid credentials");
+    EXPECT_EQ(wrong.output, "");
+    DatabaseHelper::instance().waitForPendingWrites(5000);
+    EXPECT_EQ(remembered(), (Credentials{{"username", "bob"}, {"password", rightPassword}}));
+    EXPECT_EQ(rememberedRows().size(), 1u);
 }
 
 TEST_F(AuthBlocTest, SigningInWithoutRememberMeForgetsEverySavedPairEvenWhenItFails) {

@@ -30,13 +30,17 @@ protected:
     test_support::TempKeyDirectory keys;
 };
 
-TEST_F(RememberedCredentials, TheOldestSavedPairComesBackUntilTheTableIsCleared) {
+TEST_F(RememberedCredentials, ASavedPairReplacesTheLastUntilTheTableIsCleared) {
     EXPECT_EQ(await(dao.getCredentials()), std::nullopt);
 
     await(dao.saveCredentials("alice", "Alice-Pass 1"));
     await(dao.saveCredentials("bob", "Bob-Pass 2"));
-    EXPECT_EQ(storedRows().size(), 2u) << "saving never replaces a pair";
-    EXPECT_EQ(await(dao.getCredentials()), (Credentials{{"username", "alice"}, {"password", "Alice-Pass 1"}}));
+    EXPECT_EQ(storedRows().size(), 1u) << "one pair at most";
+    EXPECT_EQ(await(dao.getCredentials()), (Credentials{{"username", "bob"}, {"password", "Bob-Pass 2"}}));
+
+    // An older version kept every pair: the latest is the one read back.
+    storeRaw("carol", "Carol-Pass 3");
+    EXPECT_EQ(await(dao.getCredentials()), (Credentials{{"username", "carol"}, {"password", "Carol-Pass 3"}}));
 
     await(dao.clearCredentials());
     EXPECT_TRUE(storedRows().empty());

@@ -1,5 +1,6 @@
 #include "data/database/database_helper.h"
 #include "data/database/exam_dao.h"
+#include "data/database/responses_log_dao.h"
 #include "platform/exception.h"
 #include "platform/sqlite_connection.h"
 #include "support/coroutine_runner.h"
@@ -64,13 +65,13 @@ void writeOldFile(const std::string &path, int version, const std::string &examC
 
 int userVersion(Database &db) { return await(db.query("PRAGMA user_version"))[0]["user_version"]; }
 
-TEST(DatabaseHelper, AFirstStartCreatesTheDirectoryAndElevenTablesWithTheirExactStatements) {
+TEST(DatabaseHelper, AFirstStartCreatesTheDirectoryAndTwelveTablesWithTheirExactStatements) {
     test_support::TempWorkdir workdir;
     StatementLog log;
     auto db = await(DatabaseHelper::instance().database());
 
     EXPECT_TRUE(std::filesystem::exists(workdir.databaseFile()));
-    EXPECT_EQ(userVersion(*db), 10);
+    EXPECT_EQ(userVersion(*db), 11);
 
     std::vector<std::string> creates;
     for (const auto &s : log.statements()) {
@@ -109,7 +110,9 @@ TEST(DatabaseHelper, AFirstStartCreatesTheDirectoryAndElevenTablesWithTheirExact
                       "id INTEGER PRIMARY KEY, student_id INTEGER, school_year_id INTEGER, "
                       "educational_level_id INTEGER, department_id INTEGER, course_id INTEGER, year_level_id INTEGER, "
                       "student_section_id INTEGER, is_active INTEGER, " + audit),
-            statement("remembered_credentials", "id INTEGER PRIMARY KEY, username TEXT, password TEXT")));
+            statement("remembered_credentials", "id INTEGER PRIMARY KEY, username TEXT, password TEXT"),
+            statement("exam_progress", "exam_id INTEGER, user_id INTEGER, exam_status_id INTEGER, "
+                                       "transmission_status_id INTEGER, minutes_used INTEGER, end_date_time TEXT")));
 
     const auto exams = columnsOf(*db, "exams");
     ASSERT_EQ(exams.size(), 21u);
@@ -131,14 +134,15 @@ TEST(DatabaseHelper, OldFilesGainTheMissingExamColumnsAndEndAtTheCurrentVersion)
         EXPECT_THAT(columnsOf(*db, "exams"), ElementsAre(Pair("id", "INTEGER"), Pair("term", "TEXT"),
                                                          Pair("minutes_used", "INT"), Pair("reopen_password", "TEXT")))
             << "version " << version;
-        EXPECT_EQ(userVersion(*db), 10);
+        EXPECT_EQ(userVersion(*db), 11);
         EXPECT_TRUE(await(db->query("SELECT name FROM sqlite_master WHERE name = 'students'")).empty())
-            << "an upgrade creates no table";
+            << "an upgrade creates no table of the server's";
+        EXPECT_TRUE(await(db->query("SELECT * FROM exam_progress")).empty()) << "nothing shows anyone's progress";
     }
 }
 
 // A migration that fails (here `exams` is a view, which takes no new column) is
-// written down and passed over: the file still opens at version 10 and works.
+// written down and passed over: the file still opens at the current version and works.
 TEST(DatabaseHelper, AFailingMigrationLeavesAUsableFileAtTheCurrentVersion) {
     test_support::TempWorkdir workdir;
     std::filesystem::create_directories(std::filesystem::path(workdir.databaseFile()).parent_path());
@@ -152,7 +156,7 @@ TEST(DatabaseHelper, AFailingMigrationLeavesAUsableFileAtTheCurrentVersion) {
     StatementLog log;
     auto db = await(DatabaseHelper::instance().database());
     EXPECT_TRUE(log.any("PRAGMA table_info(exams)")) << "the migration was tried";
-    EXPECT_EQ(userVersion(*db), 10);
+    EXPECT_EQ(userVersion(*db), 11);
     await(db->execute("INSERT INTO users (id, username) VALUES (1, 'still works')"));
     EXPECT_EQ(await(db->query("SELECT username FROM users"))[0]["username"], "still works");
 }
@@ -191,20 +195,70 @@ TEST(DatabaseHelper, AnOldFileThatHasTheColumnsOnlyChangesItsVersion) {
     StatementLog log;
     auto db = await(DatabaseHelper::instance().database());
     EXPECT_EQ(columnsOf(*db, "exams").size(), 3u);
-    EXPECT_EQ(userVersion(*db), 10);
+    EXPECT_EQ(userVersion(*db), 11);
     EXPECT_FALSE(log.any("ALTER"));
 }
 
 TEST(DatabaseHelper, ACurrentFileOpensWithoutSchemaStatementsAndANewerOneOnlyGetsItsVersionSet) {
-    for (const int version : {10, 12}) {
+    for (const int version : {11, 12}) {
         test_support::TempWorkdir workdir;
         writeOldFile(workdir.databaseFile(), version, "id INTEGER PRIMARY KEY");
         StatementLog log;
         auto db = await(DatabaseHelper::instance().database());
-        EXPECT_EQ(userVersion(*db), 10);
+        EXPECT_EQ(userVersion(*db), 11);
         EXPECT_FALSE(log.any("CREATE") || log.any("table_info") || log.any("ALTER")) << "version " << version;
-        EXPECT_EQ(log.any("PRAGMA user_version = 10"), version != 10);
+        EXPECT_EQ(log.any("PRAGMA user_version = 11"), version != 11);
     }
+}
+
+// A version-10 file kept one state per exam for every student. Each student now gets
+// only what the evidence shows: logged answers (taken), a receipt (submitted), a
+// pending submission (pending, also over an older receipt). The end and minutes of a
+// row only one student worked on are theirs; a row several worked on hands on neither.
+TEST(DatabaseHelper, AVersionTenFileHandsEachStudentOnlyWhatTheEvidenceShows) {
+    test_support::TempWorkdir workdir;
+    std::filesystem::create_directories(workdir.databasesDir());
+    {
+        auto connection = SqliteConnection::open(workdir.databaseFile());
+        ExamDao::schema.create(*connection);
+        ResponsesLogDao::schema.create(*connection);
+        connection->execute("PRAGMA user_version = 10");
+        connection->execute("INSERT INTO exams (id, classlist_id, end_date_time, minutes_used, exam_status_id, "
+                            "transmission_status_id) VALUES "
+                            "(1, 10, '2026-12-16 12:10:00', 25, 1, 0), "  // A's alone, extended
+                            "(2, 10, '2026-12-16 13:00:00', 40, 1, 1), "  // A's and B's
+                            "(3, 10, '2026-12-16 14:00:00', 5, 1, 1), "   // opened by someone who saved nothing
+                            "(4, 10, '2026-12-16 15:00:00', NULL, 1, 1)");
+        connection->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) VALUES "
+                            "(101, 10, 1, 11, 'A on 1'), (101, 10, 1, 12, NULL), "
+                            "(101, 10, 2, 21, 'A on 2'), (202, 10, 2, 21, 'B on 2')");
+    }
+    std::ofstream(workdir.path() + "/pending_submissions.json")
+        << R"([{"exam_id":1,"user_id":101},{"exam_id":4,"user_id":303}])";
+    std::ofstream(workdir.path() + "/receipts.jsonl")
+        << R"({"exam_id":2,"user_id":202,"time":"2026-12-15T09:00:00","answers":1,"sha256":"ab"})" << "\n"
+        << R"({"exam_id":4,"user_id":303,"time":"2026-12-15T09:00:00","answers":1,"sha256":"cd"})" << "\n"
+        << R"({"exam_id":9,"user_)";  // cut short by a crash
+
+    auto db = await(DatabaseHelper::instance().database());
+    EXPECT_EQ(userVersion(*db), 11);
+    const auto progress = await(db->query("SELECT exam_id, user_id, exam_status_id, transmission_status_id, "
+                                          "minutes_used, end_date_time FROM exam_progress ORDER BY exam_id, user_id"));
+    EXPECT_EQ(progress, (std::vector<Json>{
+                            {{"exam_id", 1}, {"user_id", 101}, {"exam_status_id", 1}, {"transmission_status_id", 0},
+                             {"minutes_used", 25}, {"end_date_time", "2026-12-16 12:10:00"}},
+                            {{"exam_id", 2}, {"user_id", 101}, {"exam_status_id", 1}, {"transmission_status_id", nullptr},
+                             {"minutes_used", nullptr}, {"end_date_time", nullptr}},
+                            {{"exam_id", 2}, {"user_id", 202}, {"exam_status_id", 1}, {"transmission_status_id", 1},
+                             {"minutes_used", nullptr}, {"end_date_time", nullptr}},
+                            {{"exam_id", 4}, {"user_id", 303}, {"exam_status_id", 1}, {"transmission_status_id", 0},
+                             {"minutes_used", nullptr}, {"end_date_time", "2026-12-16 15:00:00"}},
+                        }));
+
+    // The old columns stay, so that the queries of the version before still run.
+    EXPECT_EQ(columnsOf(*db, "exams").size(), 21u);
+    await(db->execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 0, minutes_used = 3 WHERE id = 1"));
+    EXPECT_EQ(await(db->query("SELECT * FROM exams WHERE classlist_id = ? AND deleted_at IS NULL", {10})).size(), 4u);
 }
 
 TEST(DatabaseHelper, CallersDuringTheFirstOpenShareOneDatabase) {

@@ -1,6 +1,6 @@
 # Sourced after x_session.sh: the demo school's student, exam and passwords, and
 # the walk of a fresh start with the keyboard from the syncing dialog to an open
-# exam, with a screenshot of every screen on the way.
+# exam, and the sign-in of a later start, with a screenshot of every screen on the way.
 
 api_key=marevo-demo1
 username=student1
@@ -36,4 +36,23 @@ walk_to_exam_form() {
   await_screen 07-declaration-filled dialog_open
   xdotool key Return                                  # "Agree & Start Exam"
   await_screen 08-exam-form no_dialog 07-declaration-filled
+}
+
+# sign_in_to_exam_list NAME [USERNAME PASSWORD]: a later start, up to the first class's
+# exams, with the screenshots NAME-*. The form holds the last remembered pair: it signs
+# in as it is, or with USERNAME and PASSWORD typed over it ("Remember me" stays ticked).
+sign_in_to_exam_list() {
+  await_screen "$1-syncing" sync_succeeded
+  xdotool key Return                                  # "Close" of the syncing dialog
+  await_screen "$1-login" no_dialog "$1-syncing"
+  if [ $# -eq 3 ]; then
+    xdotool key ctrl+a
+    xdotool type -- "$2"
+    xdotool key Tab
+    xdotool type -- "$3"                              # the first key replaces the remembered password
+  fi
+  xdotool key Return                                  # sign in
+  await_screen "$1-class-list" no_dialog "$1-login"
+  xdotool key Tab space                               # "View" of the first class, Mathématiques 10-A
+  await_screen "$1-exam-list" no_dialog "$1-class-list"
 }

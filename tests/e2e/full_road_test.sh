@@ -30,7 +30,8 @@ type_lines() {
 answers_saved() {
   [ "$(sql "$db" "SELECT COUNT(*) FROM responses_log WHERE exam_id = $exam_id AND user_id = $user_id AND responses <> ''")" = "$1" ]
 }
-submitted() { [ -s "$submissions" ] && [ "$(sql "$db" "SELECT transmission_status_id FROM exams WHERE id = $exam_id")" = 1 ]; }
+statuses() { sql "$db" "SELECT exam_status_id || ',' || transmission_status_id FROM exam_progress WHERE exam_id = $exam_id AND user_id = $user_id"; }
+submitted() { [ -s "$submissions" ] && [ "$(statuses)" = 1,1 ]; }
 
 # secrets_absent WHEN: no file of the working directory but marevo.ini holds the API
 # key or a password in clear (the database, its journal and the app's output included).
@@ -93,8 +94,7 @@ receipt_hash=$(sqlite3 :memory: "SELECT json_extract(readfile('$workdir/receipts
   fail "the receipt's hash '$receipt_hash' is not the one the server logged"
 
 # What the database keeps.
-[ "$(sql "$db" "SELECT exam_status_id || ',' || transmission_status_id FROM exams WHERE id = $exam_id")" = 1,1 ] ||
-  fail "the exam is not marked taken and sent"
+[ "$(statuses)" = 1,1 ] || fail "the exam is not marked taken and sent"
 saved() { sql "$db" "SELECT responses FROM responses_log WHERE exam_id = $exam_id AND user_id = $user_id AND responses = '$1'"; }
 [ "$(saved "${answer_one//\'/\'\'}")" = "$answer_one" ] && [ "$(saved "${answer_two//\'/\'\'}")" = "$answer_two" ] ||
   fail "the database does not hold the answers as typed"
@@ -108,8 +108,7 @@ xdotool key Return                                      # the fields are filled:
 await_screen 17-class-list-again no_dialog 16-remembered-login
 xdotool key Tab space                                   # "View"
 await_screen 18-exam-submitted no_dialog 17-class-list-again
-[ "$(sql "$db" "SELECT exam_status_id || ',' || transmission_status_id FROM exams WHERE id = $exam_id")" = 1,1 ] ||
-  fail "the second synchronisation lost the exam's statuses"
+[ "$(statuses)" = 1,1 ] || fail "the second synchronisation lost the exam's statuses"
 # "Start Exam" is a blue button; the disabled "Submitted" in its place is grey.
 submitted_button=$(button_pixels "$shots/18-exam-submitted.png")
 [ "$start_button" -gt 2000 ] && [ "$submitted_button" -lt 500 ] ||

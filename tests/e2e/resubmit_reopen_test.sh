@@ -20,20 +20,9 @@ db=$workdir/databases/marevo.db
 submissions=$scratch/server-data/submissions.jsonl
 submission_path=//apis/api_exam_responses/add
 
-statuses() { sql "$db" "SELECT exam_status_id || ',' || transmission_status_id FROM exams WHERE id = $exam_id"; }
+statuses() { sql "$db" "SELECT exam_status_id || ',' || transmission_status_id FROM exam_progress WHERE exam_id = $exam_id AND user_id = $user_id"; }
 answer_saved() { [ -n "$(sql "$db" "SELECT id FROM responses_log WHERE responses = '$answer'")" ]; }
 resent() { [ -s "$submissions" ] && [ "$(statuses)" = 1,1 ]; }
-
-# sign_in_to_exam_list NAME: a start with the remembered pair, up to the first class's exams.
-sign_in_to_exam_list() {
-  await_screen "$1-syncing" sync_succeeded
-  xdotool key Return                                    # "Close" of the syncing dialog
-  await_screen "$1-login" no_dialog "$1-syncing"
-  xdotool key Return                                    # the remembered pair signs in
-  await_screen "$1-class-list" no_dialog "$1-login"
-  xdotool key Tab space                                 # "View"
-  await_screen "$1-exam-list" no_dialog "$1-class-list"
-}
 
 start_display 1366x768
 start_school_server "$workdir" --hang "$submission_path"

@@ -14,6 +14,7 @@ using test_support::await;
 namespace {
 
 const QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0));
+constexpr std::int64_t userId = 101;
 
 // What the timer emitted, in a form a test can compare.
 struct Recorder : QObject {
@@ -54,7 +55,7 @@ struct ExamTimerTest : ::testing::Test {
         e.id = 1;
         e.end_date_time = formatLocalDateTime(now.addSecs(secondsToEnd));
         e.start_date_time = formatLocalDateTime(now.addSecs(secondsToEnd - windowMinutes * 60));
-        e.minutes_used = minutesUsed;
+        e.progress.minutes_used = minutesUsed;
         await(db->execute("INSERT OR REPLACE INTO exams (id, start_date_time, end_date_time) VALUES (1, ?, ?)",
                           {*e.start_date_time, *e.end_date_time}));
         return e;
@@ -73,20 +74,20 @@ struct ExamTimerTest : ::testing::Test {
 
 TEST_F(ExamTimerTest, StartsFromWholeMinutesToTheEndWhateverMinutesWereUsedBefore) {
     const ExamModel e = exam(60 * 60 + 30);
-    send(ExamTimerStart{e});
+    send(ExamTimerStart{e, userId});
     ticks(e, 1);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"60:0", "59:59"}));
 
     // The minutes used before are already behind the end: taking them off again
     // would count them twice.
     recorder.seen.clear();
-    send(ExamTimerStart{exam(60 * 60 + 30, 10)});
+    send(ExamTimerStart{exam(60 * 60 + 30, 10), userId});
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"60:0"}));
 }
 
 TEST_F(ExamTimerTest, RemindsOnceAtFifteenMinutesAndRunsOutAtZero) {
     const ExamModel e = exam(15 * 60 + 1);  // whole minutes: 15
-    send(ExamTimerStart{exam(16 * 60)});
+    send(ExamTimerStart{exam(16 * 60), userId});
     recorder.seen.clear();
     ticks(e, 60);
     EXPECT_EQ(std::count(recorder.seen.begin(), recorder.seen.end(), "fifteen"), 1);
@@ -94,7 +95,7 @@ TEST_F(ExamTimerTest, RemindsOnceAtFifteenMinutesAndRunsOutAtZero) {
     ASSERT_NE(at + 1, recorder.seen.end());
     EXPECT_EQ(*(at + 1), "15:0");
 
-    send(ExamTimerStart{exam(60)});  // one minute left
+    send(ExamTimerStart{exam(60), userId});  // one minute left
     recorder.seen.clear();
     ticks(e, 60);
     EXPECT_EQ(recorder.seen.back(), "0:0");
@@ -109,7 +110,7 @@ TEST_F(ExamTimerTest, AnOpeningWithNoTimeLeftRunsOutAtOnceAndStopsAtTheFirstTick
         Recorder seen;
         seen.attach(*fresh);
         const ExamModel e = exam(secondsToEnd);
-        fresh->add(ExamTimerStart{e});
+        fresh->add(ExamTimerStart{e, userId});
         fresh->add(ExamTimerTick{e});
         ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.size() == 3; }, 2000)) << secondsToEnd;
         EXPECT_EQ(seen.seen, (std::vector<std::string>{"ran out", "0:0", "stopped"})) << secondsToEnd;
@@ -117,10 +118,10 @@ TEST_F(ExamTimerTest, AnOpeningWithNoTimeLeftRunsOutAtOnceAndStopsAtTheFirstTick
 }
 
 // Openings of one exam, one after another, each reading the exam as the exam list
-// does (from the database) at the time the clock then shows: what the student sees
-// is the time to the stored end, which only an extension moves, and the minutes
-// used add up over the openings.
-TEST_F(ExamTimerTest, EveryOpeningCountsDownToTheStoredEnd) {
+// does (from the database) at the time the clock then shows: what a student sees is
+// the time to their own end, which only their extension moves, and their minutes
+// used add up over their openings. A classmate on the same computer has neither.
+TEST_F(ExamTimerTest, EveryOpeningCountsDownToTheStudentsOwnEnd) {
     exam(110 * 60);
     await(db->execute("UPDATE exams SET time_limit_extension = 10, extension_password = ? WHERE id = 1",
                       {bcrypt::hash("more time", 4)}));
@@ -131,51 +132,60 @@ TEST_F(ExamTimerTest, EveryOpeningCountsDownToTheStoredEnd) {
         std::vector<std::string> seenFirst;
         std::int64_t minutesUsedAfter;
         bool extend = false;
+        std::int64_t student = userId;
     };
+    constexpr std::int64_t classmate = 202;
     const Opening openings[] = {
         {"first opening", 0, 150, {"110:0"}, 2},
         {"reopen inside the window", 150, 90, {"107:0"}, 3},
         {"restart past the end, then extended", 111 * 60, 1, {"ran out", "0:0"}, 3, true},
         {"reopen after the extension", 114 * 60, 60, {"7:0"}, 4},
+        {"a classmate opening after the extension", 114 * 60, 60, {"ran out", "0:0"}, 0, false, classmate},
         {"restart after the extended end", 125 * 60, 0, {"ran out", "0:0"}, 4},
+    };
+    const auto minutesUsed = [this](std::int64_t student) {
+        const auto rows = await(db->query("SELECT minutes_used FROM exam_progress WHERE exam_id = 1 AND user_id = ?",
+                                          {student}));
+        return rows.empty() ? Json(0) : rows[0]["minutes_used"];
     };
     for (const Opening &o : openings) {
         Clock::set([o] { return now.addSecs(o.atSeconds); });
-        const auto stored = await(ExamDao::instance().getExam(1));
-        ASSERT_TRUE(stored) << o.what;
+        const auto row = await(ExamDao::instance().getExam(1));
+        ASSERT_TRUE(row) << o.what;
+        const ExamModel stored = await(row->withProgress(o.student));
         auto form = std::make_shared<ExamTimerBloc>(std::chrono::hours(1));
         Recorder seen;
         seen.attach(*form);
-        form->add(ExamTimerStart{*stored});
+        form->add(ExamTimerStart{stored, o.student});
         ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.size() >= o.seenFirst.size(); }, 2000)) << o.what;
         EXPECT_EQ(seen.seen, o.seenFirst) << o.what;
         for (int i = 0; i < o.ticks; ++i) {
             const auto before = seen.seen.size();
-            form->add(ExamTimerTick{*stored});
+            form->add(ExamTimerTick{stored});
             ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.size() > before; }, 2000)) << o.what;
         }
         if (o.extend) {
-            form->add(ExamTimerExtend{*stored, "more time"});
+            form->add(ExamTimerExtend{stored, "more time"});
             ASSERT_TRUE(test_support::waitUntil([&] { return seen.seen.back() == "10:0"; }, 5000)) << o.what;
         }
-        EXPECT_TRUE(test_support::waitUntil([&] {
-            return await(db->query("SELECT minutes_used FROM exams WHERE id = 1"))[0]["minutes_used"] ==
-                   o.minutesUsedAfter;
-        })) << o.what << ": minutes used";
+        EXPECT_TRUE(test_support::waitUntil([&] { return minutesUsed(o.student) == o.minutesUsedAfter; }))
+            << o.what << ": minutes used";
         form->close();
     }
 }
 
-TEST_F(ExamTimerTest, TheRightExtensionPasswordRestartsAtTheExtensionAndMovesTheStoredEnd) {
+TEST_F(ExamTimerTest, TheRightExtensionPasswordRestartsAtTheExtensionAndMovesTheStudentsEnd) {
     ExamModel e = exam(0);
     e.time_limit_extension = 10;
     e.extension_password = bcrypt::hash("more time", 4);
-    send(ExamTimerStart{e});
+    send(ExamTimerStart{e, userId});
     recorder.seen.clear();
     send(ExamTimerExtend{e, "more time"});
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"extended", "10:0"}));
     const auto stored = await(ExamDao::instance().getExam(1));
-    EXPECT_EQ(parseDateTime(*stored->end_date_time), now.addSecs(10 * 60));
+    EXPECT_EQ(parseDateTime(*stored->end_date_time), now) << "the school's end is the school's";
+    EXPECT_EQ(await(stored->withProgress(userId)).studentEnd(), now.addSecs(10 * 60));
+    EXPECT_EQ(await(stored->withProgress(202)).studentEnd(), now) << "a classmate's end has not moved";
 
     recorder.seen.clear();
     timer->add(ExamTimerExtend{e, "more time"});

@@ -62,7 +62,7 @@ TEST(KillAfterSave, AnswersReportedStoredAreThereAfterSigkill) {
     const auto rows = await(db->query("SELECT exam_item_id, responses FROM responses_log ORDER BY exam_item_id"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2]["responses"], "answer 3 — ü");
-    EXPECT_EQ(await(db->query("SELECT exam_status_id FROM exams"))[0]["exam_status_id"], 1);
+    EXPECT_EQ(await(db->query("SELECT exam_status_id FROM exam_progress"))[0]["exam_status_id"], 1);
     DatabaseHelper::setDirectory(std::string());
 }
 

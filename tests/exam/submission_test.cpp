@@ -48,7 +48,13 @@ struct SubmissionTest : ::testing::Test {
         return std::holds_alternative<State>(bloc->state()) ? std::get<State>(bloc->state()) : State{};
     }
 
-    Json examRow() { return await(db->query("SELECT exam_status_id, transmission_status_id FROM exams WHERE id = 1")).at(0); }
+    // The student's own state of an exam; null while they have none.
+    Json progressRow(std::int64_t examId = 1) {
+        const auto rows = await(db->query("SELECT exam_status_id, transmission_status_id FROM exam_progress "
+                                          "WHERE exam_id = ? AND user_id = ?",
+                                          {examId, userId}));
+        return rows.empty() ? Json() : rows.front();
+    }
     std::vector<Json> logRows() { return await(db->query("SELECT * FROM responses_log ORDER BY exam_item_id, id")); }
 };
 
@@ -65,7 +71,7 @@ TEST_F(SubmissionTest, ASubmissionPostsOneCompactArrayAndMarksTheExamSubmitted) 
               R"([{"user_id":101,"classlist_id":10,"exam_id":1,"exam_item_id":1,"permit_number":2024001,)"
               R"("responses":"Zeile eins\nZeile zwei — ñandú"},)"
               R"({"user_id":101,"classlist_id":10,"exam_id":1,"exam_item_id":2,"permit_number":null,"responses":null}])");
-    EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
+    EXPECT_EQ(progressRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
 
     // On the wire: these exact bytes, declared as UTF-8 JSON, with the key.
     std::vector<marevo::demo::ReceivedRequest> posts;
@@ -98,17 +104,23 @@ TEST_F(SubmissionTest, AnExamStaysPendingUntilTheServerHasAcceptedIt) {
     };
 
     auto form = std::make_shared<ExamFormBloc>();
-    form->add(SubmitResponseEvent{records({"in flight"}), userId});
+    const auto inFlight = records({"in flight"});
+    form->add(SaveResponseEvent{inFlight, userId});
+    form->add(SubmitResponseEvent{inFlight, userId});
     ASSERT_TRUE(test_support::waitUntil([&] { return postsReceived() == 1; }, 20000));
-    EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 0}}));
+    EXPECT_EQ(progressRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 0}}));
 
     // A resubmission of another exam, sent and accepted once before: pending again while in flight.
-    await(db->execute("INSERT INTO exams (id, classlist_id, exam_status_id, transmission_status_id) VALUES (2, 10, 1, 1)"));
+    await(db->execute("INSERT INTO exams (id, classlist_id) VALUES (2, 10)"));
     await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (2, 2, 5)"));
+    await(db->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
+                      "VALUES (?, 10, 2, 2, 'sent before')", {userId}));
+    await(db->execute("INSERT INTO exam_progress (exam_id, user_id, exam_status_id, transmission_status_id) "
+                      "VALUES (2, ?, 1, 1)", {userId}));
     auto resubmit = std::make_shared<ExamResubmitBloc>();
     resubmit->add(ExamResubmit{2, userId});
     ASSERT_TRUE(test_support::waitUntil([&] { return postsReceived() == 2; }, 20000));
-    EXPECT_EQ(await(db->query("SELECT transmission_status_id FROM exams WHERE id = 2"))[0]["transmission_status_id"], 0);
+    EXPECT_EQ(progressRow(2)["transmission_status_id"], 0);
 
     // The exam whose submission is in flight is not sent a second time meanwhile.
     auto again = std::make_shared<ExamResubmitBloc>();
@@ -132,8 +144,8 @@ TEST_F(SubmissionTest, AnyAnswerButOkLeavesTheExamPendingWithTheConnectionMessag
         bloc->add(SubmitResponseEvent{records({"answer"}), userId});
         EXPECT_EQ(last<ExamSubmittingResponsesFailedState>(bloc).message,
                   "Exception: Failed To Submit you answers. Please Check your internet Connection");
-        EXPECT_EQ(examRow()["transmission_status_id"], 0);
-        EXPECT_EQ(examRow()["exam_status_id"], 1);
+        EXPECT_EQ(progressRow()["transmission_status_id"], 0);
+        EXPECT_EQ(progressRow()["exam_status_id"], 1);
     }
 }
 
@@ -164,7 +176,7 @@ TEST_F(SubmissionTest, SavesInsertOnceThenUpdateAndConcurrentSavesNeverDuplicate
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0]["permit_number"].is_null());
     EXPECT_EQ(rows[2]["responses"], "third");
-    EXPECT_EQ(examRow()["exam_status_id"], 1) << "a save marks the exam taken";
+    EXPECT_EQ(progressRow()["exam_status_id"], 1) << "a save marks the exam taken";
 }
 
 // A submission the server refused goes out again by itself once the server answers,
@@ -208,10 +220,8 @@ TEST_F(SubmissionTest, ARefusedSubmissionIsDeliveredByItselfOnceAndASavedExamNev
     EXPECT_EQ(submissions[0].at("responses"), Json::parse(R"([{"user_id":101,"classlist_id":10,"exam_id":901,)"
                                                            R"("exam_item_id":9011,"permit_number":null,)"
                                                            R"("responses":"submitted, refused"}])"));
-    const auto statuses = await(db->query("SELECT id, transmission_status_id FROM exams WHERE id IN (901, 902) ORDER BY id"));
-    ASSERT_EQ(statuses.size(), 2u);
-    EXPECT_EQ(statuses[0]["transmission_status_id"], 1) << "its card turns Submitted";
-    EXPECT_TRUE(statuses[1]["transmission_status_id"].is_null()) << "the saved exam was left alone";
+    EXPECT_EQ(progressRow(901)["transmission_status_id"], 1) << "its card turns Submitted";
+    EXPECT_TRUE(progressRow(902)["transmission_status_id"].is_null()) << "the saved exam was left alone";
 }
 
 TEST_F(SubmissionTest, AResubmissionSendsTheLoggedAnswersOnceTheServerAccepts) {
@@ -228,20 +238,31 @@ TEST_F(SubmissionTest, AResubmissionSendsTheLoggedAnswersOnceTheServerAccepts) {
     ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingFailedState>(resubmit->state()); }));
     EXPECT_EQ(std::get<ExamResubmittingFailedState>(resubmit->state()).message,
               "Exception: Failed To Resubmit you answers. Please Check your internet Connection");
-    EXPECT_EQ(examRow()["transmission_status_id"], 0);
+    EXPECT_EQ(progressRow()["transmission_status_id"], 0);
 
     server->clearFaults();
     resubmit->add(ExamResubmit{1, userId});
     ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingSuccessState>(resubmit->state()); }));
-    EXPECT_EQ(examRow()["transmission_status_id"], 1);
+    EXPECT_EQ(progressRow()["transmission_status_id"], 1);
     const auto sent = server->submissions().at(0)["responses"];
     ASSERT_EQ(sent.size(), 2u);
     for (const Json &answer : sent) {
         EXPECT_EQ(answer["responses"], answer["exam_item_id"] == 1 ? Json("logged") : Json(nullptr));
     }
 
-    // An exam row that cannot be updated: nothing is sent, and the student is told.
-    await(db->execute("CREATE TRIGGER frozen BEFORE UPDATE ON exams BEGIN SELECT RAISE(ABORT, 'frozen'); END"));
+    // A classmate on the same computer, who saved nothing of this exam, has nothing
+    // to resubmit: nothing goes out under their name, and nothing is marked for them.
+    constexpr std::int64_t classmate = 202;
+    auto theirs = std::make_shared<ExamResubmitBloc>();
+    theirs->add(ExamResubmit{1, classmate});
+    ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingFailedState>(theirs->state()); }));
+    EXPECT_EQ(std::get<ExamResubmittingFailedState>(theirs->state()).message,
+              "Exception: no answer of user 202 to exam 1 is saved");
+    EXPECT_EQ(server->submissions().size(), 1u);
+    EXPECT_TRUE(await(db->query("SELECT * FROM exam_progress WHERE user_id = ?", {classmate})).empty());
+
+    // A state that cannot be stored: nothing is sent, and the student is told.
+    await(db->execute("CREATE TRIGGER frozen BEFORE UPDATE ON exam_progress BEGIN SELECT RAISE(ABORT, 'frozen'); END"));
     auto frozen = std::make_shared<ExamResubmitBloc>();
     frozen->add(ExamResubmit{1, userId});
     ASSERT_TRUE(test_support::waitUntil([&] { return std::holds_alternative<ExamResubmittingFailedState>(frozen->state()); }));

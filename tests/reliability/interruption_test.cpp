@@ -186,11 +186,9 @@ void prepareSchool(const std::string &workdir, const Moment &moment) {
     const QDateTime end = moment.endPassed ? now.addSecs(-60) : now.addSecs(60 * 60);
     await(db->execute("INSERT INTO class_list (id, name) VALUES (?, 'Grade 7 - Rizal')", {classId}));
     await(db->execute("INSERT INTO exams (id, classlist_id, term, start_date_time, end_date_time, time_limit, "
-                      "time_limit_extension, extension_password, exam_status_id, transmission_status_id) "
-                      "VALUES (?, ?, 'Midterm', ?, ?, 90, 10, ?, ?, ?)",
+                      "time_limit_extension, extension_password) VALUES (?, ?, 'Midterm', ?, ?, 90, 10, ?)",
                       {examId, classId, formatLocalDateTime(end.addSecs(-90 * 60)), formatLocalDateTime(end),
-                       bcrypt::hash("more time", 4), moment.alreadyPending ? Json(1) : Json(nullptr),
-                       moment.alreadyPending ? Json(0) : Json(nullptr)}));
+                       bcrypt::hash("more time", 4)}));
     await(db->execute("INSERT INTO exam_items (id, exam_id, points, description) VALUES "
                       "(11, ?, 5, 'First question'), (12, ?, 5, 'Second question')",
                       {examId, examId}));
@@ -198,6 +196,9 @@ void prepareSchool(const std::string &workdir, const Moment &moment) {
         await(db->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
                           "VALUES (?, ?, ?, 11, 'waiting to be resent')",
                           {userId, classId, examId}));
+        await(db->execute("INSERT INTO exam_progress (exam_id, user_id, exam_status_id, transmission_status_id) "
+                          "VALUES (?, ?, 1, 0)",
+                          {examId, userId}));
     }
     DatabaseHelper::setDirectory(std::string());  // the child alone has the file open
 }

@@ -255,7 +255,7 @@ TEST(KillDuringSave, EveryAnswerReportedStoredSurvivesEachKill) {
             EXPECT_EQ(rows[item - 1]["responses"], answerText(found, item)) << "round " << round;
         }
         lastStored = found;
-        EXPECT_EQ(await(db->query("SELECT exam_status_id FROM exams"))[0]["exam_status_id"], 1);
+        EXPECT_EQ(await(db->query("SELECT exam_status_id FROM exam_progress"))[0]["exam_status_id"], 1);
     }
     EXPECT_GT(reported, 0) << "no child lived long enough to store anything";
     std::printf("%d kills during saves, %d saves reported stored, 0 lost\n", saveKills, reported);

@@ -94,7 +94,7 @@ TEST_F(ClassListScreenTest, ShowsThePlaceholderOnlyWhileLoadingAndNothingOtherwi
     EXPECT_EQ(labelTexts(screen()), appBarOnly) << "no classes: an empty grid without a message";
 }
 
-TEST_F(ClassListScreenTest, ShowsTheReadClassesInOrderThreeToARowAndAMissingClassByItsId) {
+TEST_F(ClassListScreenTest, ShowsTheReadClassesInOrderWithTheirLiveExamsThreeToARowAndAMissingClassByItsId) {
     std::vector<ClassListStudentModel> memberships;
     for (const Json &row : Json::array({{{"id", 1}, {"class_list_id", 30}, {"student_id", 9}},
                                         {{"id", 2}, {"class_list_id", 10}, {"student_id", 9}},
@@ -106,15 +106,19 @@ TEST_F(ClassListScreenTest, ShowsTheReadClassesInOrderThreeToARowAndAMissingClas
     await(ClassListDao::instance().insertClassList(
         {ClassListModel::fromJson({{"id", 10}, {"code", "M-10"}, {"name", "Mathematics, second year"}}),
          ClassListModel::fromJson({{"id", 30}, {"code", "P-30"}, {"name", "Physics"}})}));
+    // Class 10 has three exams, one of them deleted; class 30 one; class 40 none.
+    auto db = await(DatabaseHelper::instance().database());
+    await(db->execute("INSERT INTO exams (id, classlist_id, deleted_at) VALUES "
+                      "(1, 10, NULL), (2, 10, NULL), (3, 10, '2026-01-05 08:00:00'), (4, 30, NULL), (5, 99, NULL)"));
 
     bloc->add(FetchClassListStudentEvent{9});
     open();
     ASSERT_TRUE(waitUntil([this] { return cards().size() == 4; }));
 
-    const QStringList expected[] = {{"M-10", "Mathematics, second year", "Exams: 1"},
-                                    {"M-10", "Mathematics, second year", "Exams: 1"},
+    const QStringList expected[] = {{"M-10", "Mathematics, second year", "Exams: 2"},
+                                    {"M-10", "Mathematics, second year", "Exams: 2"},
                                     {"P-30", "Physics", "Exams: 1"},
-                                    {"Class 40", "Class not available", "Exams: 1"}};
+                                    {"Class 40", "Class not available", "Exams: 0"}};
     const auto shown = cards();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(labelTexts(shown[i]), expected[i]) << i;

@@ -142,9 +142,11 @@ protected:
     std::vector<Json> logRows() {
         return await(db->query("SELECT * FROM responses_log ORDER BY exam_item_id, id"));
     }
-    Json examRow() {
-        const char *sql = "SELECT exam_status_id, transmission_status_id FROM exams WHERE id = ?";
-        return await(db->query(sql, {examId})).at(0);
+    // The student's own state of the exam; null while they have none.
+    Json progressRow() {
+        const char *sql = "SELECT exam_status_id, transmission_status_id FROM exam_progress WHERE exam_id = ? AND user_id = ?";
+        const auto rows = await(db->query(sql, {examId, userId}));
+        return rows.empty() ? Json() : rows.front();
     }
 
     test_support::TempWorkdir workdir;

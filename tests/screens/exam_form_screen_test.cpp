@@ -218,13 +218,16 @@ TEST_P(Autosave, StoresTypingWithoutNext) {
         EXPECT_EQ(formBloc->saves, 0);
         return;
     }
+    // The typing stops only once a save has started: a longest wait that every keystroke
+    // restarted would save only after the typing, which never stops in a classroom.
+    EXPECT_GT(formBloc->saves, 0) << "no save came while the student was still typing";
     ASSERT_TRUE(waitUntil([this] { return formBloc->saves == 1 && formBloc->running == 0; }));
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 3u);
     const std::string stored = rows[0]["responses"];
     EXPECT_FALSE(stored.empty());
     EXPECT_TRUE(typed.toStdString().starts_with(stored)) << stored;
-    EXPECT_EQ(examRow()["exam_status_id"], 1);
+    EXPECT_EQ(progressRow()["exam_status_id"], 1);
     EXPECT_EQ(answer()->toPlainText(), typed) << "the typing went on undisturbed";
 }
 
@@ -331,7 +334,7 @@ TEST_F(ExamFormSubmission, SubmittingStoresAndSendsEveryAnswerThenCloseEndsTheAp
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["responses"], "my answer");
-    EXPECT_EQ(examRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
+    EXPECT_EQ(progressRow(), (Json{{"exam_status_id", 1}, {"transmission_status_id", 1}}));
     const auto sent = server->submissions();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0]["responses"].size(), 2u);
@@ -381,7 +384,7 @@ TEST_F(ExamFormSubmission, AFailedSubmissionShowsItsMessageAndCloseStillEndsTheA
     ASSERT_NE(submitting, nullptr);
     const QString message = "Exception: Failed To Submit you answers. Please Check your internet Connection";
     ASSERT_TRUE(waitUntil([&] { return labelTexts(submitting).contains(message); }, 20000));
-    EXPECT_EQ(examRow()["transmission_status_id"], 0);
+    EXPECT_EQ(progressRow()["transmission_status_id"], 0);
 
     click(submitting, "Close");
     EXPECT_FALSE(window->isVisible());

@@ -87,7 +87,7 @@ TEST_F(ExamFormTimerTest, FifteenMinutesLeftShowsAReminderThatCloseOrItsTimeHide
     click(reminder(), "Close");
     EXPECT_TRUE(reminder() == nullptr || !reminder()->isVisible());
 
-    timerBloc->add(ExamTimerStart{screen->exam()});  // count through 15:00 once more
+    timerBloc->add(ExamTimerStart{screen->exam(), userId});  // count through 15:00 once more
     ticks(60);
     ASSERT_TRUE(waitUntil([this] { return reminder() && reminder()->isVisible(); }));
     auto *shown = reminder()->findChild<QTimer *>();
@@ -169,7 +169,7 @@ TEST_F(ExamFormTimerTest, CloseInTheExtensionDialogStoresEveryAnswerThenClosesTh
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["responses"], "typed before the time ran out");
-    EXPECT_EQ(examRow()["exam_status_id"], 1);
+    EXPECT_EQ(progressRow()["exam_status_id"], 1);
 }
 
 }  // namespace

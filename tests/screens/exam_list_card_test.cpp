@@ -22,15 +22,21 @@ namespace {
 const QDateTime start(QDate(2026, 3, 10), QTime(9, 0));
 const QDateTime end(QDate(2026, 3, 10), QTime(11, 0));
 
-ExamModel exam(std::optional<std::int64_t> examStatus, std::optional<std::int64_t> transmission) {
+// An exam whose signed-in student's own state is given; the exam row's status
+// columns (the server's) say the opposite, and must not count.
+ExamModel exam(std::optional<std::int64_t> examStatus, std::optional<std::int64_t> transmission,
+               bool answersLogged = true) {
     ExamModel exam;
     exam.id = 7;
     exam.term = "Midterm";
     exam.start_date_time = "2026-03-10 09:00:00";
     exam.end_date_time = "2026-03-10T11:00:00";
     exam.time_limit = 60;
-    exam.exam_status_id = examStatus;
-    exam.transmission_status_id = transmission;
+    exam.exam_status_id = examStatus == 1 ? 0 : 1;
+    exam.transmission_status_id = transmission == 1 ? 0 : 1;
+    exam.progress.exam_status_id = examStatus;
+    exam.progress.transmission_status_id = transmission;
+    exam.progress.answers_logged = answersLogged;
     return exam;
 }
 
@@ -69,6 +75,7 @@ struct Moment {
 struct Statuses {
     std::optional<std::int64_t> examStatus;
     std::optional<std::int64_t> transmission;
+    bool answersLogged;
     const char *buttonInWindow;
 };
 
@@ -79,16 +86,20 @@ const Moment moments[] = {
 };
 
 const Statuses statuses[] = {
-    {std::nullopt, std::nullopt, "Start Exam"}, {std::nullopt, 0, "Start Exam"}, {std::nullopt, 1, "Start Exam"},
-    {0, std::nullopt, "Start Exam"},            {0, 0, "Start Exam"},            {0, 1, "Start Exam"},
-    {1, std::nullopt, "Resubmit"},              {1, 0, "Resubmit"},              {1, 1, "Submitted (disabled)"},
+    {std::nullopt, std::nullopt, false, "Start Exam"}, {std::nullopt, 0, false, "Start Exam"},
+    {std::nullopt, 1, false, "Start Exam"},            {0, std::nullopt, false, "Start Exam"},
+    {0, 0, false, "Start Exam"},                       {0, 1, false, "Start Exam"},
+    {1, std::nullopt, true, "Resubmit"},               {1, 0, true, "Resubmit"},
+    {1, 1, true, "Submitted (disabled)"},
+    // Taken, but none of the student's answers is logged: there is nothing of theirs to send.
+    {1, 0, false, ""},
 };
 
 class CardActions : public CardTest, public ::testing::WithParamInterface<std::tuple<Moment, Statuses>> {};
 
 TEST_P(CardActions, TheButtonFollowsTheWindowAndStatusesAndTheMenuAPastOrTakenExam) {
     const auto &[moment, status] = GetParam();
-    build(exam(status.examStatus, status.transmission), moment.now);
+    build(exam(status.examStatus, status.transmission, status.answersLogged), moment.now);
 
     EXPECT_EQ(action(), moment.inWindow ? status.buttonInWindow : "");
     EXPECT_EQ(hasMenu(), moment.afterEnd || status.examStatus == 1);
@@ -100,7 +111,7 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<Moment, Statuses>
     const Moment &moment = std::get<0>(info.param);
     const Statuses &status = std::get<1>(info.param);
     return std::string(moment.name) + "_Exam" + optionalName(status.examStatus) + "_Sent" +
-           optionalName(status.transmission);
+           optionalName(status.transmission) + (status.answersLogged ? "_Logged" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CardActions, ::testing::Combine(::testing::ValuesIn(moments), ::testing::ValuesIn(statuses)),
@@ -133,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(Dates, CardUnreadableDates,
                                            BadDates{"TextStart", "tomorrow", "2026-03-10 11:00:00"},
                                            BadDates{"TextEnd", "2026-03-10 09:00:00", "2026-13-45 11:00:00"}),
                          [](const auto &info) { return info.param.name; });
+
+// The student's own extension keeps the exam in their window past the server's end,
+// and a window the school moved later counts for them too.
+TEST_F(CardTest, TheWindowEndsAtTheLaterOfTheServersEndAndTheStudentsExtension) {
+    ExamModel extended = exam(1, 0);
+    extended.progress.end_date_time = "2026-03-10 11:30:00";
+    build(extended, end.addSecs(20 * 60));
+    EXPECT_EQ(action(), "Resubmit");
+
+    ExamModel movedBySchool = exam(1, 0);
+    movedBySchool.progress.end_date_time = "2026-03-10 10:30:00";
+    build(movedBySchool, end.addSecs(-60));
+    EXPECT_EQ(action(), "Resubmit");
+    build(movedBySchool, end.addSecs(1));
+    EXPECT_EQ(action(), "");
+}
 
 TEST_F(CardTest, ShowsTheTermItemsPointsAndTimeLimit) {
     ExamModel model = exam(std::nullopt, std::nullopt);

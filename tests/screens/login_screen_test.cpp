@@ -6,11 +6,13 @@
 #include "marevo_app.h"
 #include "platform/bcrypt.h"
 #include "platform/navigator.h"
+#include "platform/settings.h"
 #include "screens/class_list/class_list_screen.h"
 #include "screens/login/login_screen.h"
 #include "support/coroutine_runner.h"
 #include "support/temp_key_directory.h"
 #include "support/temp_workdir.h"
+#include "widgets/circular_progress_indicator.h"
 #include "widgets/database_syncing_dialog.h"
 #include "widgets/widget_finders.h"
 
@@ -91,6 +93,11 @@ protected:
     void type(const QString &user, const QString &pass) {
         QTest::keyClicks(username(), user);
         QTest::keyClicks(password(), pass);
+    }
+
+    // The error dialog of a failed sign-in is on top.
+    bool messageDialogShown() const {
+        return navigator()->routeCount() == 2 && labelTexts(navigator()->topRoute()).contains("Error");
     }
 
     test_support::TempWorkdir workdir;
@@ -244,6 +251,97 @@ TEST_F(LoginScreenTest, TheEyeButtonShowsAndHidesThePassword) {
 
     QTest::mouseClick(hide, Qt::LeftButton);
     EXPECT_EQ(password()->echoMode(), QLineEdit::Password);
+}
+
+// The next student at a computer where someone was remembered may see the name,
+// never the password: the eye cannot show it, and typing starts a password of their own.
+TEST_F(LoginScreenTest, ARememberedPasswordIsNeverShownAndTypingReplacesIt) {
+    await(RememberedCredentialsDao::instance().saveCredentials("ann", "Ann-Secret 1"));
+    startReady();
+    ASSERT_EQ(password()->text(), "Ann-Secret 1");
+    auto *eye = byName<QToolButton>(app.get(), "Show password");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_FALSE(eye->isEnabled());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(password()->echoMode(), QLineEdit::Password);
+
+    password()->setFocus();
+    QTest::keyClicks(password(), "Bo");
+    EXPECT_EQ(password()->text(), "Bo") << "the first key replaced the remembered password";
+    ASSERT_TRUE(eye->isEnabled());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(password()->echoMode(), QLineEdit::Normal) << "what was typed may be shown";
+}
+
+// Three students in turn at one computer: ann and bob each ask to be remembered, then
+// someone mistypes ann's password with the box ticked. The form then offers bob's
+// name only, his password hidden, and one pair is kept.
+TEST_F(LoginScreenTest, TheLastStudentWhoSignedInAndAskedIsTheOneRemembered) {
+    for (const auto &[id, name] : {std::pair{5, "ann"}, std::pair{6, "bob"}}) {
+        UserModel user;
+        user.id = id;
+        user.username = name;
+        user.password = bcrypt::hash(std::string(name) + " pass", 4);
+        StudentModel student;
+        student.id = id + 10;
+        student.user_id = id;
+        await(UserDao::instance().insertUsers({user}));
+        await(StudentDao::instance().insertStudents({student}));
+    }
+    const auto signInAs = [this](const QString &name, const QString &pass) {
+        startReady();
+        username()->clear();
+        password()->setFocus();
+        QTest::keyClick(password(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(password(), Qt::Key_Delete);
+        type(name, pass);
+        if (!rememberMe()->isChecked()) {
+            QTest::mouseClick(rememberMe(), Qt::LeftButton, {}, QPoint(12, rememberMe()->height() / 2));
+        }
+        QTest::mouseClick(button(app.get(), "Sign in"), Qt::LeftButton);
+    };
+    const auto rememberedName = [] {
+        const auto pair = await(RememberedCredentialsDao::instance().getCredentials());
+        return pair ? pair->at("username") : std::string();
+    };
+
+    signInAs("ann", "ann pass");
+    ASSERT_TRUE(waitUntil([&] { return rememberedName() == "ann"; }));
+    signInAs("bob", "bob pass");
+    ASSERT_TRUE(waitUntil([&] { return rememberedName() == "bob"; }));
+    signInAs("ann", "not ann's");
+    ASSERT_TRUE(waitUntil([this] { return messageDialogShown(); }));
+    DatabaseHelper::instance().waitForPendingWrites(5000);
+
+    startReady();
+    EXPECT_EQ(username()->text(), "bob");
+    EXPECT_EQ(password()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(byName<QToolButton>(app.get(), "Show password")->isEnabled());
+    EXPECT_TRUE(rememberMe()->isChecked());
+    auto database = await(DatabaseHelper::instance().database());
+    EXPECT_EQ(await(database->query("SELECT id FROM remembered_credentials")).size(), 1u);
+}
+
+// A lab computer's setting: nobody is remembered, and a pair kept from before goes.
+TEST_F(LoginScreenTest, WithRememberMeOffTheBoxIsGoneAndAKeptPairIsForgotten) {
+    await(RememberedCredentialsDao::instance().saveCredentials("ann", "Ann-Secret 1"));
+    Settings lab;
+    lab.rememberMe = false;
+    Settings::setCurrent(lab);
+    start();
+    QTest::mouseClick(button(navigator()->topRoute(), "Close"), Qt::LeftButton);
+    auto database = await(DatabaseHelper::instance().database());
+    EXPECT_TRUE(waitUntil([&] { return await(database->query("SELECT id FROM remembered_credentials")).empty(); }));
+    EXPECT_TRUE(waitUntil([this] { return !app->findChild<CircularProgressIndicator *>(); })) << "the form is ready";
+    EXPECT_EQ(rememberMe(), nullptr);
+    EXPECT_EQ(username()->text(), "");
+    EXPECT_EQ(password()->text(), "");
+
+    type("ann", "Ann-Secret 1");
+    QTest::mouseClick(button(app.get(), "Sign in"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !authBloc->events.empty(); }));
+    EXPECT_FALSE(authBloc->events[0].rememberMe);
+    Settings::setCurrent(std::string("the settings have not been read"));
 }
 
 struct WidthCase {

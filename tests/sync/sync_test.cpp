@@ -79,34 +79,56 @@ TEST_F(SyncTest, AFullSynchronisationFillsEveryTableAndASecondOneHashesNothing) 
     }
 }
 
-TEST_F(SyncTest, NewExamsStoreHashesOfTheirPasswordsAndStoredExamsKeepTheirLocalState) {
-    Json exams = Json::array({{{"id", 1}, {"classlist_id", 10}, {"exam_password", "open-1"}, {"reopen_password", "again-1"},
-                               {"extension_password", nullptr}, {"exam_status_id", 0}, {"transmission_status_id", 0}}});
+// The hashes one synchronisation made, as its syncing states reported them.
+int passwordsHashed(const std::vector<ApiState> &states) {
+    int most = 0;
+    for (const ApiState &state : states) {
+        if (const auto *syncing = std::get_if<SyncingApiToLocalState>(&state)) most = std::max(most, syncing->passwordsToHash);
+    }
+    return most;
+}
+
+// A teacher who moves an exam, fixes its time limit, changes its password or deletes it
+// is seen at the next start; an exam the server did not change is not hashed again, and
+// no student's own state of an exam is touched.
+TEST_F(SyncTest, StoredExamsFollowTheServerAndOnlyAChangedOneIsHashedAgain) {
+    Json exams = Json::array({{{"id", 1}, {"classlist_id", 10}, {"end_date_time", "2030-01-01 10:00:00"},
+                               {"time_limit", 60}, {"exam_password", "open-1"}, {"reopen_password", "again-1"},
+                               {"extension_password", nullptr}, {"exam_status_id", 0}, {"updated_at", "2029-12-01 08:00:00"}},
+                              {{"id", 2}, {"classlist_id", 10}, {"exam_password", "open-2"}}});
     server->setTable("exams", exams);
-    synchronise();
-    auto stored = rows("exams").at(0);
-    EXPECT_TRUE(bcrypt::check("open-1", stored["exam_password"]));
-    EXPECT_TRUE(bcrypt::check("again-1", stored["reopen_password"]));
-    EXPECT_TRUE(stored["extension_password"].is_null()) << "an absent password stays absent";
+    EXPECT_EQ(passwordsHashed(synchronise()), 3);
+    const auto first = rows("exams");
+    EXPECT_TRUE(bcrypt::check("open-1", first[0]["exam_password"]));
+    EXPECT_TRUE(bcrypt::check("again-1", first[0]["reopen_password"]));
+    EXPECT_TRUE(first[0]["extension_password"].is_null()) << "an absent password stays absent";
 
     auto db = await(DatabaseHelper::instance().database());
-    await(db->execute("UPDATE exams SET exam_status_id = 1, transmission_status_id = 1, minutes_used = 7, "
-                      "end_date_time = '2030-01-01 10:00:00' WHERE id = 1"));
+    const char *progress = "SELECT exam_id, user_id, exam_status_id, transmission_status_id, minutes_used, end_date_time "
+                           "FROM exam_progress";
+    await(db->execute("INSERT INTO exam_progress VALUES (1, 101, 1, 1, 7, '2030-01-01 10:10:00')"));
+    const auto progressBefore = await(db->query(progress));
+
     exams[0]["exam_password"] = "changed-on-server";
-    exams[0]["deleted_at"] = "2026-01-01 00:00:00";
-    exams.push_back({{"id", 2}, {"exam_password", "second"}});
+    exams[0]["end_date_time"] = "2030-01-02 10:00:00";
+    exams[0]["time_limit"] = 45;
+    exams[0]["deleted_at"] = "2029-12-31 00:00:00";
+    exams[0]["updated_at"] = "2029-12-31 00:00:00";
+    exams.push_back({{"id", 3}, {"exam_password", "third"}});
+    exams.push_back({{"id", 3}, {"exam_password", "a second record of the same id"}});
     server->setTable("exams", exams);
-    synchronise();
+    EXPECT_EQ(passwordsHashed(synchronise()), 3) << "the changed exam's two passwords and the new exam's one";
 
     const auto after = rows("exams");
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0]["exam_status_id"], 1);
-    EXPECT_EQ(after[0]["transmission_status_id"], 1);
-    EXPECT_EQ(after[0]["minutes_used"], 7);
-    EXPECT_EQ(after[0]["end_date_time"], "2030-01-01 10:00:00");
-    EXPECT_TRUE(after[0]["deleted_at"].is_null());
-    EXPECT_TRUE(bcrypt::check("open-1", after[0]["exam_password"]));
-    EXPECT_TRUE(bcrypt::check("second", after[1]["exam_password"]));
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0]["end_date_time"], "2030-01-02 10:00:00");
+    EXPECT_EQ(after[0]["time_limit"], 45);
+    EXPECT_EQ(after[0]["deleted_at"], "2029-12-31 00:00:00");
+    EXPECT_TRUE(bcrypt::check("changed-on-server", after[0]["exam_password"]));
+    EXPECT_FALSE(bcrypt::check("open-1", after[0]["exam_password"]));
+    EXPECT_EQ(after[1], first[1]) << "an unchanged exam is left exactly as it was";
+    EXPECT_TRUE(bcrypt::check("third", after[2]["exam_password"])) << "the first record of an id stands";
+    EXPECT_EQ(await(db->query(progress)), progressBefore) << "a student's own state survives the refresh";
 }
 
 TEST_F(SyncTest, AFailingStepKeepsEarlierTablesLeavesItsOwnUnchangedAndStopsTheRest) {

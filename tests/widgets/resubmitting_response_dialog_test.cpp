@@ -1,5 +1,6 @@
 #include "app_style.h"
 #include "data/database/database_helper.h"
+#include "data/database/exam_progress_dao.h"
 #include "platform/date_time.h"
 #include "platform/navigator.h"
 #include "platform/window_control.h"
@@ -33,8 +34,10 @@ struct ResubmitTest : ::testing::Test {
     ResubmitTest() {
         AppStyle::apply(*qApp);
         QApplication::setQuitOnLastWindowClosed(false);  // the test's process outlives the window
-        await(db->execute("INSERT INTO exams (id, classlist_id, term, exam_status_id, transmission_status_id) "
-                          "VALUES (1, 10, 'Midterm', 1, 0)"));
+        await(db->execute("INSERT INTO exams (id, classlist_id, term) VALUES (1, 10, 'Midterm')"));
+        await(db->execute("INSERT INTO exam_progress (exam_id, user_id, exam_status_id, transmission_status_id) "
+                          "VALUES (1, ?, 1, 0)",
+                          {userId}));
         await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (1, 1, 5), (2, 1, 5)"));
         await(db->execute("INSERT INTO responses_log (user_id, classlist_id, exam_id, exam_item_id, responses) "
                           "VALUES (?, 10, 1, 1, 'logged answer')",
@@ -52,8 +55,7 @@ struct ResubmitTest : ::testing::Test {
         exam.term = "Midterm";
         exam.start_date_time = formatLocalDateTime(QDateTime::currentDateTime().addSecs(-3600));
         exam.end_date_time = formatLocalDateTime(QDateTime::currentDateTime().addSecs(3600));
-        exam.exam_status_id = 1;
-        exam.transmission_status_id = 0;
+        exam.progress = await(ExamProgressDao::instance().getProgress(1, userId));
         auto *page = new QWidget;
         (new QVBoxLayout(page))->addWidget(new ExamListCardWidget(exam, std::make_shared<ExamBloc>(), userId));
         navigator->push(page);
@@ -75,7 +77,9 @@ struct ResubmitTest : ::testing::Test {
         return label && label->isVisible() ? label->text() : QString();
     }
     Json transmission() {
-        return await(db->query("SELECT transmission_status_id FROM exams WHERE id = 1")).at(0)["transmission_status_id"];
+        return await(db->query("SELECT transmission_status_id FROM exam_progress WHERE exam_id = 1 AND user_id = ?",
+                               {userId}))
+            .at(0)["transmission_status_id"];
     }
 
     test_support::SchoolServer server;

@@ -30,12 +30,20 @@ AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> authRepository)
 
 QCoro::Task<> AuthBloc::handle(AuthEvent event) {
     const LoginEvent &login = std::get<LoginEvent>(event);  // the only event
-    // Started, not awaited: the pair is remembered or forgotten whatever the outcome.
-    rememberOrForget(rememberedCredentialsDao_, login.rememberMe, login.username, login.password);
-    printDiagnostic(login.rememberMe ? "saved" : "cleared");
+    // Started, not awaited. A sign-in without "Remember me" forgets the pair whatever
+    // its outcome; only one that succeeded is remembered, so a mistyped password never
+    // replaces the pair of the student who last signed in.
+    if (!login.rememberMe) {
+        rememberOrForget(rememberedCredentialsDao_, false, {}, {});
+        printDiagnostic("cleared");
+    }
     try {
         std::optional<UserModel> user = co_await authRepository_->loginUser(login.username, login.password);
         if (user) {
+            if (login.rememberMe) {
+                rememberOrForget(rememberedCredentialsDao_, true, login.username, login.password);
+                printDiagnostic("saved");
+            }
             emit(AuthLoggedInState{std::move(*user)});
         } else {
             emit(AuthErrorState{"Invalid credentials"});

@@ -6,8 +6,8 @@
 #include "data/repositories/auth_repository.h"
 #include "platform/bloc.h"
 
-// Signs a student in against the local user table, and remembers or forgets the
-// entered pair as the form asked.
+// Signs a student in against the local user table. A successful sign-in that asked
+// for it becomes the one remembered pair; a sign-in that did not ask forgets it.
 class AuthBloc : public Bloc<AuthEvent, AuthState> {
 public:
     explicit AuthBloc(std::shared_ptr<AuthRepository> authRepository);

@@ -24,7 +24,7 @@ QCoro::Task<> ExamFormBloc::save(SaveResponseEvent event) {
     emit(ExamSavingResponsesState{});
     try {
         const bool ok = co_await examItemRepository_.saveResponses(event.responses, event.userId);
-        co_await examRepository_.updateExamStatus(examIdOf(event.responses));
+        co_await examRepository_.updateExamStatus(examIdOf(event.responses), event.userId);
         if (ok) {
             emit(ExamSavingResponsesSuccessState{});
             co_return;

@@ -10,19 +10,20 @@ ExamTimerBloc::ExamTimerBloc(std::chrono::milliseconds tickInterval)
     : Bloc(ExamTimerInitial{}), tickInterval_(tickInterval) {}
 
 QCoro::Task<> ExamTimerBloc::handle(ExamTimerEvent event) {
-    if (auto *e = std::get_if<ExamTimerStart>(&event)) start(e->exam);
+    if (auto *e = std::get_if<ExamTimerStart>(&event)) start(e->exam, e->userId);
     if (auto *e = std::get_if<ExamTimerTick>(&event)) tick(e->exam);
     if (auto *e = std::get_if<ExamTimerExtend>(&event)) co_await extend(std::move(*e));
 }
 
-// Every opening counts down to the stored end, which an extension moves; the time
-// spent in earlier openings is already behind that end and is not taken off again.
-void ExamTimerBloc::start(const ExamModel &exam) {
+// Every opening counts down to the student's end, which their extension moves; the
+// time spent in earlier openings is already behind that end and is not taken off again.
+void ExamTimerBloc::start(const ExamModel &exam, std::int64_t userId) {
+    userId_ = userId;
     // An end that cannot be read leaves no time.
-    const auto end = parseDateTime(exam.end_date_time.value_or(""));
+    const auto end = exam.studentEnd();
     minutesRemaining_ = std::max<std::int64_t>(end ? wholeMinutesBetween(Clock::now(), *end) : 0, 0);
     secondsRemaining_ = 0;
-    minutesUsedBefore_ = exam.minutes_used.value_or(0);
+    minutesUsedBefore_ = exam.progress.minutes_used.value_or(0);
     secondsCounted_ = 0;
     // Opened with no time left: the student goes straight to submitting or extending.
     if (minutesRemaining_ == 0) emit(TimeRanOutState{});
@@ -67,7 +68,7 @@ void ExamTimerBloc::tick(const ExamModel &exam) {
     ++secondsCounted_;
     if (secondsCounted_ % 60 == 0) {
         // Not awaited: the countdown never waits on the disk.
-        examRepository_.saveMinutesUsed(exam.id, minutesUsedBefore_ + secondsCounted_ / 60);
+        examRepository_.saveMinutesUsed(exam.id, userId_, minutesUsedBefore_ + secondsCounted_ / 60);
     }
 }
 
@@ -87,7 +88,7 @@ QCoro::Task<> ExamTimerBloc::extend(ExamTimerExtend event) {
         co_return;
     }
     minutesRemaining_ = extension;
-    co_await examRepository_.extendExam(event.exam.id, extension);
+    co_await examRepository_.extendExam(event.exam.id, userId_, extension);
     emit(ExtensionSuccessState{});
     startTimer(event.exam);
 }

@@ -20,7 +20,7 @@ protected:
     QCoro::Task<> handle(ExamTimerEvent event) override;
 
 private:
-    void start(const ExamModel &exam);
+    void start(const ExamModel &exam, std::int64_t userId);
     void tick(const ExamModel &exam);
     QCoro::Task<> extend(ExamTimerExtend event);
     void startTimer(const ExamModel &exam);
@@ -30,6 +30,7 @@ private:
     std::int64_t secondsRemaining_ = 0;
     QTimer *timer_ = nullptr;
     bool extensionRequested_ = false;
+    std::int64_t userId_ = 0;             // the student counting down, whose minutes and end are written
     std::int64_t minutesUsedBefore_ = 0;  // stored by earlier openings
     std::int64_t secondsCounted_ = 0;     // counted down in this opening
     ExamRepository examRepository_;

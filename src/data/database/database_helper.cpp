@@ -4,6 +4,7 @@
 #include "data/database/class_list_student_dao.h"
 #include "data/database/exam_dao.h"
 #include "data/database/exam_item_dao.h"
+#include "data/database/exam_progress_dao.h"
 #include "data/database/remembered_credentials_dao.h"
 #include "data/database/responses_log_dao.h"
 #include "data/database/school_period_dao.h"
@@ -11,6 +12,9 @@
 #include "data/database/student_credential_dao.h"
 #include "data/database/student_dao.h"
 #include "data/database/user_dao.h"
+#include "data/local/pending_submissions.h"
+#include "data/local/submission_receipts.h"
+#include "platform/diagnostics.h"
 
 #include <QDir>
 
@@ -62,13 +66,33 @@ void DatabaseHelper::onCreate(SqliteConnection &connection, int) {
     SchoolYearDao::instance().createTable(connection);
     StudentCredentialDao::instance().createTable(connection);
     RememberedCredentialsDao::instance().createTable(connection);
+    ExamProgressDao::instance().createTable(connection);
 }
 
-void DatabaseHelper::onUpgrade(SqliteConnection &connection, int oldVersion, int newVersion) {
-    if (oldVersion < newVersion) {
+void DatabaseHelper::onUpgrade(SqliteConnection &connection, int oldVersion, int) {
+    if (oldVersion < 10) {
         ExamDao::instance().addMinutesRemaining(connection);
         ExamDao::instance().addReopenPassword(connection);
     }
+    if (oldVersion < 11) {
+        ExamProgressDao::instance().createTable(connection);
+        ExamProgressDao::instance().moveStateFromExamRows(connection, pendingSubmissionsFound(), receiptsFound());
+    }
+}
+
+// What the files beside an older database show of each student's exams. A file that
+// cannot be read shows nothing: its students keep what their logged answers show.
+std::vector<ExamOfStudent> DatabaseHelper::pendingSubmissionsFound() {
+    try {
+        return PendingSubmissions::read(instance().profileFile(PendingSubmissions::fileName));
+    } catch (const std::exception &e) {
+        printDiagnostic(std::string("Reading the pending submissions for the exams' progress failed: ") + e.what());
+        return {};
+    }
+}
+
+std::vector<ExamOfStudent> DatabaseHelper::receiptsFound() {
+    return SubmissionReceipts::accepted(instance().profileFile(SubmissionReceipts::fileName));
 }
 
 bool DatabaseHelper::waitForPendingWrites(int timeoutMs) { return !database_ || database_->waitForPending(timeoutMs); }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "data/models/exam_progress_model.h"
 #include "platform/database.h"
 
 #include <QCoroTask>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Owner of the open database: opened on first use, never closed while the process runs.
 class DatabaseHelper {
 public:
-    static constexpr int schemaVersion = 10;
+    static constexpr int schemaVersion = 11;
     static constexpr const char *fileName = "marevo.db";
 
     static DatabaseHelper &instance();
@@ -36,6 +38,8 @@ private:
 
     static void onCreate(SqliteConnection &connection, int newVersion);
     static void onUpgrade(SqliteConnection &connection, int oldVersion, int newVersion);
+    static std::vector<ExamOfStudent> pendingSubmissionsFound();
+    static std::vector<ExamOfStudent> receiptsFound();
 
     std::string directory_;
     std::shared_ptr<Database> database_;

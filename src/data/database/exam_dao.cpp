@@ -9,10 +9,12 @@
 #include "platform/settings.h"
 #include "platform/diagnostics.h"
 #include "platform/sqlite_connection.h"
+#include "data/models/json_fields.h"
 
-#include <algorithm>
-#include <iterator>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+using json_fields::integerOrZero;
 
 namespace {
 constexpr Column columns[] = {
@@ -38,6 +40,19 @@ constexpr Column columns[] = {
     {"deleted_by", "INTEGER"},
     {"deleted_at", "TEXT"},
 };
+
+// Whether the server's record of a stored exam differs from the stored row in any
+// field but the passwords, which are stored hashed and cannot be compared. A server
+// that changes a password also stamps `updated_at`.
+bool serverRecordChanged(const Json &stored, const ExamModel &exam) {
+    const Json sent = exam.toJson();
+    for (const auto &[column, value] : sent.items()) {
+        if (column == "exam_password" || column == "reopen_password" || column == "extension_password") continue;
+        const auto found = stored.find(column);
+        if (found == stored.end() || *found != value) return true;
+    }
+    return false;
+}
 
 void addColumnIfMissing(SqliteConnection &connection, const std::string &column, const std::string &statement) {
     try {
@@ -73,20 +88,26 @@ void ExamDao::addReopenPassword(SqliteConnection &connection) const {
 QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records, std::function<void(int, int)> progress) {
     try {
         auto database = co_await databaseHelper_.database();
-        std::set<std::int64_t> stored;
-        for (const Json &row : co_await database->query("SELECT id FROM exams")) stored.insert(row["id"].get<std::int64_t>());
+        std::vector<Json> storedRows = co_await database->query("SELECT * FROM exams");
 
-        // Only exams seen for the first time are written (a stored exam stays as it is);
-        // their passwords are hashed together on every core. Copied off the window's
-        // thread: a large school's new exams take longer than a frame to copy.
-        std::vector<ExamModel> fresh = co_await runInBackground([&records, &stored] {
-            std::vector<ExamModel> unseen;
-            std::copy_if(records.begin(), records.end(), std::back_inserter(unseen),
-                         [&stored](const ExamModel &exam) { return !stored.contains(exam.id); });
-            return unseen;
-        });
+        // Written: exams seen for the first time, and stored exams whose server record
+        // changed. An unchanged exam is left as it is and costs no hashing. Chosen off
+        // the window's thread: a large school's exams take longer than a frame to compare.
+        std::vector<ExamModel> written =
+            co_await runInBackground([&records, storedRows = std::move(storedRows)] {
+                std::unordered_map<std::int64_t, const Json *> stored;
+                for (const Json &row : storedRows) stored.emplace(integerOrZero(row, "id"), &row);
+                std::unordered_set<std::int64_t> seen;
+                std::vector<ExamModel> chosen;
+                for (const ExamModel &exam : records) {
+                    if (!seen.insert(exam.id).second) continue;  // the first record of an id stands
+                    const auto found = stored.find(exam.id);
+                    if (found == stored.end() || serverRecordChanged(*found->second, exam)) chosen.push_back(exam);
+                }
+                return chosen;
+            });
         std::vector<std::optional<std::string> *> fields;
-        for (ExamModel &exam : fresh) {
+        for (ExamModel &exam : written) {
             for (auto *field : {&exam.exam_password, &exam.reopen_password, &exam.extension_password}) {
                 if (field->has_value()) fields.push_back(field);
             }
@@ -95,25 +116,24 @@ QCoro::Task<> ExamDao::insertExams(const std::vector<ExamModel> &records, std::f
         passwords.reserve(fields.size());
         for (auto *field : fields) passwords.push_back(**field);
         const int total = static_cast<int>(passwords.size());
-        const auto &settings = Settings::current();
-        const int cost = std::holds_alternative<Settings>(settings) ? std::get<Settings>(settings).bcryptCost
-                                                                    : Settings().bcryptCost;
+        const int cost = Settings::currentOrDefaults().bcryptCost;
         if (progress && total > 0) progress(0, total);
         const auto hashes = co_await bcrypt::hashAllAsync(std::move(passwords), cost, [progress, total](int done) {
             if (progress) progress(done, total);
         });
         for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = hashes[i];
 
-        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::ignore, RecordSource<ExamModel>(fresh));
+        co_await insertRecords(databaseHelper_, schema.table, ConflictPolicy::replace, RecordSource<ExamModel>(written));
     } catch (const std::exception &e) {
         throw Exception::wrap("", e);
     }
 }
 
 namespace {
-QCoro::Task<ExamModel> withItemsAndClass(ExamModel exam, std::int64_t userId) {
+QCoro::Task<ExamModel> withItemsClassAndProgress(ExamModel exam, std::int64_t userId) {
     exam = co_await exam.withExamItemsAndResponses(userId);
-    co_return co_await exam.withClassList();
+    exam = co_await exam.withClassList();
+    co_return co_await exam.withProgress(userId);
 }
 }  // namespace
 
@@ -125,7 +145,7 @@ QCoro::Task<std::optional<std::vector<ExamModel>>> ExamDao::getExams(std::int64_
         // Every exam's reads are started before any is awaited.
         std::vector<QCoro::Task<ExamModel>> reads;
         reads.reserve(rows.size());
-        for (const Json &row : rows) reads.push_back(withItemsAndClass(ExamModel::fromJson(row), userId));
+        for (const Json &row : rows) reads.push_back(withItemsClassAndProgress(ExamModel::fromJson(row), userId));
         co_return co_await awaitAll(std::move(reads));
     } catch (const std::exception &e) {
         printDiagnostic(e.what());
@@ -138,11 +158,19 @@ QCoro::Task<std::optional<ExamModel>> ExamDao::getExamWithResponses(std::int64_t
     try {
         const auto rows = co_await database->query("SELECT * FROM exams WHERE id = ? AND deleted_at IS NULL", {examId});
         if (rows.empty()) throw Exception("no exam " + std::to_string(examId));
-        co_return co_await ExamModel::fromJson(rows.front()).withExamItemsAndResponses(userId);
+        const ExamModel exam = co_await ExamModel::fromJson(rows.front()).withExamItemsAndResponses(userId);
+        co_return co_await exam.withProgress(userId);
     } catch (const std::exception &e) {
         printDiagnostic(e.what());
         co_return std::nullopt;
     }
+}
+
+QCoro::Task<std::int64_t> ExamDao::countExams(std::int64_t classListId) {
+    auto database = co_await databaseHelper_.database();
+    const auto rows = co_await database->query(
+        "SELECT COUNT(*) AS count FROM exams WHERE classlist_id = ? AND deleted_at IS NULL", {classListId});
+    co_return rows.at(0)["count"].get<std::int64_t>();
 }
 
 QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId) {
@@ -156,29 +184,4 @@ QCoro::Task<std::optional<ExamModel>> ExamDao::getExam(std::int64_t examId) {
         printDiagnostic(e.what());
         co_return std::nullopt;
     }
-}
-
-// `column` is one of this class's own column names, never outside text.
-QCoro::Task<bool> ExamDao::updateColumn(std::string column, Json value, std::int64_t examId) {
-    try {
-        auto database = co_await databaseHelper_.database();
-        co_return co_await database->execute("UPDATE exams SET " + column + " = ? WHERE id = ?", {value, examId}) > 0;
-    } catch (const std::exception &e) {
-        printDiagnostic(e.what());
-        co_return false;
-    }
-}
-
-QCoro::Task<bool> ExamDao::updateExamStatus(std::int64_t examId) { return updateColumn("exam_status_id", 1, examId); }
-
-QCoro::Task<bool> ExamDao::updateTransmissionStatus(std::int64_t examId, TransmissionStatus status) {
-    return updateColumn("transmission_status_id", storedValue(status), examId);
-}
-
-QCoro::Task<bool> ExamDao::saveMinutesUsed(std::int64_t examId, std::int64_t minutes) {
-    return updateColumn("minutes_used", minutes, examId);
-}
-
-QCoro::Task<bool> ExamDao::extendExam(std::int64_t examId, std::string newEnd) {
-    return updateColumn("end_date_time", std::move(newEnd), examId);
 }

@@ -26,7 +26,7 @@ QCoro::Task<std::optional<RememberedCredentialsDao::Credentials>> RememberedCred
     // Unprotected on the worker: the first use reads the key file.
     co_return co_await database->run<std::optional<Credentials>>(
         [](SqliteConnection &connection) -> std::optional<Credentials> {
-            const auto rows = connection.query("SELECT * FROM remembered_credentials LIMIT 1");
+            const auto rows = connection.query("SELECT * FROM remembered_credentials ORDER BY id DESC LIMIT 1");
             if (rows.empty()) return std::nullopt;
             const std::string username = nonEmptyText(rows.front(), "username");
             const std::string stored = nonEmptyText(rows.front(), "password");
@@ -40,8 +40,9 @@ QCoro::Task<std::optional<RememberedCredentialsDao::Credentials>> RememberedCred
 QCoro::Task<> RememberedCredentialsDao::saveCredentials(std::string username, std::string password) {
     auto database = co_await databaseHelper_.database();
     // Protected on the worker: the first use of a user writes the key file.
-    co_await database->run<void>([username = std::move(username), password = std::move(password)](
-                                     SqliteConnection &connection) {
+    co_await database->transaction<void>([username = std::move(username), password = std::move(password)](
+                                             SqliteConnection &connection) {
+        connection.execute("DELETE FROM remembered_credentials");
         connection.execute("INSERT INTO remembered_credentials (username, password) VALUES (?, ?)",
                            {username, data_protection::protect(password)});
     });

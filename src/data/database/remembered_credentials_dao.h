@@ -21,10 +21,12 @@ public:
     static const TableSchema schema;
     void createTable(SqliteConnection &connection) const { schema.create(connection); }
 
-    // The oldest saved pair, its password unprotected, or nullopt when none is saved.
-    // A stored password that does not unprotect is taken as it stands.
+    // The remembered pair, its password unprotected, or nullopt when none is saved.
+    // Of the several pairs an older version could leave, the latest. A stored password
+    // that does not unprotect is taken as it stands.
     QCoro::Task<std::optional<Credentials>> getCredentials();
-    // Adds one pair, the password protected; earlier pairs remain.
+    // Makes this the one remembered pair, the password protected: on a shared computer
+    // only the last student who asked to be remembered is.
     QCoro::Task<> saveCredentials(std::string username, std::string password);
     QCoro::Task<> clearCredentials();
 

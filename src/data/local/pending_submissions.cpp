@@ -67,8 +67,10 @@ QCoro::Task<> PendingSubmissions::remove(Entry entry) {
 
 QCoro::Task<std::vector<Entry>> PendingSubmissions::entries() {
     const std::string path = DatabaseHelper::instance().profileFile(fileName);
-    co_return co_await runInBackground([path] {
-        std::lock_guard lock(fileMutex);
-        return readEntries(path);
-    });
+    co_return co_await runInBackground([path] { return read(path); });
+}
+
+std::vector<PendingSubmissions::Entry> PendingSubmissions::read(const std::string &path) {
+    std::lock_guard lock(fileMutex);
+    return readEntries(path);
 }

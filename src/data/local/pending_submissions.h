@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/exam_progress_model.h"
+
 #include <QCoroTask>
 
 #include <cstdint>
@@ -15,11 +17,7 @@ class PendingSubmissions {
 public:
     static constexpr const char *fileName = "pending_submissions.json";
 
-    struct Entry {
-        std::int64_t examId = 0;
-        std::int64_t userId = 0;
-        bool operator==(const Entry &) const = default;
-    };
+    using Entry = ExamOfStudent;
 
     static PendingSubmissions &instance();
 
@@ -27,6 +25,8 @@ public:
     QCoro::Task<> add(Entry entry);
     QCoro::Task<> remove(Entry entry);
     QCoro::Task<std::vector<Entry>> entries();
+    // The file's entries, read on the calling thread (the database's upgrade); raises as above.
+    static std::vector<Entry> read(const std::string &path);
 
 private:
     PendingSubmissions() = default;

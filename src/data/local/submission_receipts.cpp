@@ -6,6 +6,7 @@
 #include "platform/json.h"
 #include "platform/private_files.h"
 
+#include <fstream>
 #include <mutex>
 
 namespace {
@@ -38,4 +39,21 @@ QCoro::Task<> SubmissionReceipts::append(SubmissionReceipt receipt) {
         std::lock_guard lock(fileMutex);
         private_files::appendLine(path, text);
     });
+}
+
+std::vector<ExamOfStudent> SubmissionReceipts::accepted(const std::string &path) {
+    std::lock_guard lock(fileMutex);
+    std::vector<ExamOfStudent> found;
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    while (std::getline(file, text)) {
+        // A line cut short by a crash while it was appended names no exam.
+        const Json line = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (!line.is_object() || !line.contains("exam_id") || !line.contains("user_id") ||
+            !line["exam_id"].is_number_integer() || !line["user_id"].is_number_integer()) {
+            continue;
+        }
+        found.push_back({line["exam_id"].get<std::int64_t>(), line["user_id"].get<std::int64_t>()});
+    }
+    return found;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/models/exam_progress_model.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Evidence of a submission the school's server accepted. The code a student reads
 // out is the first twelve hexadecimal digits of the SHA-256 of the exact request
@@ -33,6 +36,9 @@ public:
 
     // Appends `receipt` off the window's thread; raises when it cannot be written.
     QCoro::Task<> append(SubmissionReceipt receipt);
+    // The exam and student of every receipt in the file at `path`, read on the calling
+    // thread (the database's upgrade). A line that cannot be read is skipped.
+    static std::vector<ExamOfStudent> accepted(const std::string &path);
 
 private:
     SubmissionReceipts() = default;

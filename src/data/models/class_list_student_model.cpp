@@ -1,6 +1,7 @@
 #include "data/models/class_list_student_model.h"
 
 #include "data/database/class_list_dao.h"
+#include "data/database/exam_dao.h"
 #include "platform/exception.h"
 
 #include "data/models/json_fields.h"
@@ -29,5 +30,6 @@ QCoro::Task<ClassListStudentModel> ClassListStudentModel::withClass() const {
     ClassListStudentModel filled = *this;
     if (!filled.class_list_id) throw Exception("a class membership has no class_list_id");
     filled.class_list = co_await ClassListDao::instance().getClass(*filled.class_list_id);
+    filled.exam_count = co_await ExamDao::instance().countExams(*filled.class_list_id);
     co_return filled;
 }

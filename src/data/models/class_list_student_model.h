@@ -16,13 +16,16 @@ struct ClassListStudentModel : AuditFields {
     std::optional<std::int64_t> class_list_id;
     std::optional<std::int64_t> student_id;
 
-    // In memory only: the class itself, never read or written by the conversions.
+    // In memory only, never read or written by the conversions: the class itself and
+    // the number of its live exams.
     std::optional<ClassListModel> class_list;
+    std::int64_t exam_count = 0;
 
     static ClassListStudentModel fromJson(const Json &json);
     Json toJson() const;
 
-    // This record with `class_list` filled; fails when `class_list_id` is absent.
+    // This record with `class_list` and `exam_count` filled; fails when `class_list_id`
+    // is absent.
     QCoro::Task<ClassListStudentModel> withClass() const;
 
     bool operator==(const ClassListStudentModel &) const = default;

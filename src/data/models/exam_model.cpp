@@ -2,6 +2,8 @@
 
 #include "data/database/class_list_dao.h"
 #include "data/database/exam_item_dao.h"
+#include "data/database/exam_progress_dao.h"
+#include "platform/date_time.h"
 #include "platform/exception.h"
 
 #include <algorithm>
@@ -69,4 +71,19 @@ QCoro::Task<ExamModel> ExamModel::withClassList() const {
     ExamModel filled = *this;
     filled.class_list = co_await ClassListDao::instance().getClass(filled.classlist_id.value_or(0));
     co_return filled;
+}
+
+QCoro::Task<ExamModel> ExamModel::withProgress(std::int64_t userId) const {
+    ExamModel filled = *this;
+    filled.progress = co_await ExamProgressDao::instance().getProgress(filled.id, userId);
+    co_return filled;
+}
+
+std::optional<QDateTime> ExamModel::studentEnd() const {
+    const auto read = [](const std::optional<std::string> &text) { return text ? parseDateTime(*text) : std::nullopt; };
+    const std::optional<QDateTime> server = read(end_date_time);
+    const std::optional<QDateTime> extended = read(progress.end_date_time);
+    // A window the school moved past the extension gives the student that later end.
+    if (server && extended) return std::max(*server, *extended);
+    return server ? server : extended;
 }

@@ -8,9 +8,11 @@
 #include "data/models/audit_fields.h"
 #include "data/models/class_list_model.h"
 #include "data/models/exam_item_model.h"
+#include "data/models/exam_progress_model.h"
 #include "platform/json.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 
 // One exam of one class (table `exams`). The three password fields hold the
 // password itself when read from the server and its bcrypt hash when read from
@@ -36,6 +38,9 @@ struct ExamModel : AuditFields {
     // In memory only, never read or written by the conversions.
     std::optional<ClassListModel> class_list;
     std::vector<ExamItemModel> exam_items;
+    // The signed-in student's own state of the exam. The status columns above are
+    // the server's, kept as it sends them; no screen reads them.
+    ExamProgressModel progress;
 
     static ExamModel fromJson(const Json &json);
     Json toJson() const;
@@ -44,6 +49,12 @@ struct ExamModel : AuditFields {
     QCoro::Task<ExamModel> withExamItemsAndResponses(std::int64_t userId) const;
     // This exam with `class_list` filled (an empty record when the class is gone).
     QCoro::Task<ExamModel> withClassList() const;
+    // This exam with `progress` read for the student.
+    QCoro::Task<ExamModel> withProgress(std::int64_t userId) const;
+
+    // The end the student counts down to: the server's, or the end the student's own
+    // extension moved later. Absent when neither can be read.
+    std::optional<QDateTime> studentEnd() const;
 
     bool operator==(const ExamModel &) const = default;
 };

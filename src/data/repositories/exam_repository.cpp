@@ -22,6 +22,10 @@ QCoro::Task<ExamModel> ExamRepository::getExamWithResponses(std::int64_t examId,
 }
 
 ResponseRecords ExamRepository::answersOf(const ExamModel &exam) {
+    if (!exam.progress.answers_logged) {
+        throw Exception("no answer of user " + std::to_string(exam.progress.user_id) + " to exam " +
+                        std::to_string(exam.id) + " is saved");
+    }
     ResponseRecords answers;
     for (const ExamItemModel &item : exam.exam_items) {
         if (!item.response_log) throw Exception("exam item " + std::to_string(item.id) + " has no answer record");
@@ -30,20 +34,26 @@ ResponseRecords ExamRepository::answersOf(const ExamModel &exam) {
     return answers;
 }
 
-QCoro::Task<> ExamRepository::markSubmitted(std::int64_t examId) {
-    if (!co_await examDao_.updateTransmissionStatus(examId, TransmissionStatus::submitted)) {
-        printDiagnostic("The server accepted exam " + std::to_string(examId) +
+QCoro::Task<> ExamRepository::markSubmitted(std::int64_t examId, std::int64_t userId) {
+    if (!co_await examProgressDao_.updateTransmissionStatus(examId, userId, TransmissionStatus::submitted)) {
+        printDiagnostic("The server accepted exam " + std::to_string(examId) + " of user " + std::to_string(userId) +
                         " but its submitted status could not be stored");
     }
 }
 
-QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t minutes) {
+QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t userId, std::int64_t minutes) {
     const auto stored = co_await examDao_.getExam(examId);
     if (!stored) {
         printDiagnostic("Cannot extend exam " + std::to_string(examId) + ": it is not stored");
         co_return false;
     }
-    const auto end = parseDateTime(stored->end_date_time.value_or(""));
+    std::optional<QDateTime> end;
+    try {
+        end = (co_await stored->withProgress(userId)).studentEnd();
+    } catch (const std::exception &e) {
+        printDiagnostic("Cannot extend exam " + std::to_string(examId) + ": " + e.what());
+        co_return false;
+    }
     if (!end) {
         printDiagnostic("Cannot extend exam " + std::to_string(examId) + ": its end time cannot be read");
         co_return false;
@@ -51,5 +61,5 @@ QCoro::Task<bool> ExamRepository::extendExam(std::int64_t examId, std::int64_t m
     // Extended past its end (a reopen after the window closed), the exam's new end is
     // counted from now, so that a restart counts down to the time that was granted.
     const QDateTime from = std::max(*end, Clock::now());
-    co_return co_await examDao_.extendExam(examId, formatLocalDateTime(from.addSecs(minutes * 60)));
+    co_return co_await examProgressDao_.extendExam(examId, userId, formatLocalDateTime(from.addSecs(minutes * 60)));
 }

@@ -39,8 +39,9 @@ QCoro::Task<SubmissionDelivery::Result> SubmissionDelivery::submit(std::int64_t 
 
 QCoro::Task<SubmissionDelivery::Result> SubmissionDelivery::send(std::int64_t examId, std::int64_t userId,
                                                                  ResponseRecords answers, bool markTaken) {
-    const bool taken = !markTaken || co_await examRepository_.updateExamStatus(examId);
-    const bool pending = co_await examRepository_.updateTransmissionStatus(examId, TransmissionStatus::pending);
+    const bool taken = !markTaken || co_await examRepository_.updateExamStatus(examId, userId);
+    const bool pending =
+        co_await examRepository_.updateTransmissionStatus(examId, userId, TransmissionStatus::pending);
     if (!taken || !pending) co_return Result{Outcome::statusNotStored, std::nullopt};
     try {
         co_await PendingSubmissions::instance().add({examId, userId});
@@ -55,7 +56,7 @@ QCoro::Task<SubmissionDelivery::Result> SubmissionDelivery::send(std::int64_t ex
     if (!sha256) co_return Result{Outcome::notAccepted, std::nullopt};
     receipt.acceptedAt = Clock::now();
     receipt.sha256 = std::move(*sha256);
-    co_await examRepository_.markSubmitted(examId);
+    co_await examRepository_.markSubmitted(examId, userId);
     try {
         co_await PendingSubmissions::instance().remove({examId, userId});
     } catch (const std::exception &e) {

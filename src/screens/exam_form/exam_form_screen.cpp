@@ -27,8 +27,7 @@ constexpr int pagesStretch = 5;
 
 // Autosave as the installation sets it; unreadable settings keep the defaults.
 AnswerAutosave *makeAutosave(ExamFormScreen *screen) {
-    const auto *read = std::get_if<Settings>(&Settings::current());
-    const Settings settings = read ? *read : Settings{};
+    const Settings settings = Settings::currentOrDefaults();
     return new AnswerAutosave(std::chrono::seconds(settings.autosaveIdleSeconds),
                               std::chrono::seconds(settings.autosaveMaxSeconds),
                               [screen = QPointer(screen)] {
@@ -171,7 +170,7 @@ void ExamFormScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;
-    components_.examTimerBloc->add(ExamTimerStart{exam_});
+    components_.examTimerBloc->add(ExamTimerStart{exam_, userId_});
 }
 
 void ExamFormScreen::focusInEvent(QFocusEvent *event) {

@@ -29,7 +29,7 @@ ClassListItemWidget::ClassListItemWidget(ClassListStudentModel classListStudent,
       classListStudent_(std::move(classListStudent)),
       student_(std::move(student)) {
     setObjectName("classListItem");
-    addInfoLine(MaterialIcon::Assignment, "Exams: 1");  // the same on every card, whatever the class holds
+    addInfoLine(MaterialIcon::Assignment, QString("Exams: %1").arg(classListStudent_.exam_count));
     QPushButton *view = setActionButton(MaterialIcon::Visibility, "View");
     connect(view, &QPushButton::clicked, this, &ClassListItemWidget::openExamList);
 }

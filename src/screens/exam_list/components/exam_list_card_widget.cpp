@@ -1,7 +1,6 @@
 #include "screens/exam_list/components/exam_list_card_widget.h"
 
 #include "app_style.h"
-#include "enums/transmission_status_enum.h"
 #include "platform/date_time.h"
 #include "screens/exam_list/components/declaration_dialog.h"
 #include "screens/exam_list/components/reopen_dialog.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-constexpr std::int64_t examClosed = 1;  // the student has worked on the exam
-
 struct Timing {
     bool inWindow = false;
     bool afterEnd = false;
@@ -22,11 +19,8 @@ struct Timing {
 // Both bounds count as inside. A date that is absent or unreadable puts the exam
 // outside its window and never past its end.
 Timing timing(const ExamModel &exam, const QDateTime &now) {
-    const auto read = [](const std::optional<std::string> &text) {
-        return text ? parseDateTime(*text) : std::nullopt;
-    };
-    const std::optional<QDateTime> start = read(exam.start_date_time);
-    const std::optional<QDateTime> end = read(exam.end_date_time);
+    const std::optional<QDateTime> start = exam.start_date_time ? parseDateTime(*exam.start_date_time) : std::nullopt;
+    const std::optional<QDateTime> end = exam.studentEnd();
     return {start && end && *start <= now && now <= *end, end && now > *end};
 }
 
@@ -53,7 +47,9 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, std::shared_ptr<ExamBloc>
     : ListCard(title(exam), {}, parent), exam_(std::move(exam)), examBloc_(std::move(examBloc)), userId_(userId) {
     setObjectName("examListCard");
     const Timing when = timing(exam_, Clock::now());
-    const bool closed = exam_.exam_status_id == examClosed;
+    // The signed-in student's own state: another student's work on this computer shows nothing here.
+    const ExamProgressModel &progress = exam_.progress;
+    const bool closed = progress.taken();
 
     if (when.afterEnd || closed) addMenu();
     addInfoLine(MaterialIcon::ListBulleted, QString("Items: %1").arg(exam_.exam_items.size()));
@@ -64,9 +60,10 @@ ExamListCardWidget::ExamListCardWidget(ExamModel exam, std::shared_ptr<ExamBloc>
     if (!closed) {
         connect(setActionButton(MaterialIcon::Visibility, "Start Exam"), &QPushButton::clicked, this,
                 [this] { showDeclarationDialog(this, exam_, examBloc_); });
-    } else if (exam_.transmission_status_id == storedValue(TransmissionStatus::submitted)) {
+    } else if (progress.submitted()) {
         setActionButton(MaterialIcon::Check, "Submitted", false);
-    } else {
+    } else if (progress.answers_logged) {
+        // Only the student's own saved answers are ever sent again.
         connect(setActionButton(MaterialIcon::Send, "Resubmit"), &QPushButton::clicked, this,
                 &ExamListCardWidget::resubmit);
     }

@@ -5,6 +5,7 @@
 #include "marevo_app.h"
 #include "platform/diagnostics.h"
 #include "platform/navigator.h"
+#include "platform/settings.h"
 #include "screens/class_list/class_list_screen.h"
 #include "screens/login/components/password_field.h"
 #include "screens/login/components/remember_me_checkbox.h"
@@ -59,6 +60,18 @@ void FormContent::showEvent(QShowEvent *event) {
 
 QCoro::Task<> FormContent::loadRememberedCredentials() {
     QPointer<FormContent> self(this);
+    if (!Settings::currentOrDefaults().rememberMe) {
+        // A lab computer remembers nobody: the box is not offered, and a pair kept
+        // from before the school turned it off is forgotten.
+        try {
+            co_await RememberedCredentialsDao::instance().clearCredentials();
+            printDiagnostic("cleared");
+        } catch (const std::exception &e) {
+            printDiagnostic(std::string("Clearing the remembered credentials failed: ") + e.what());
+        }
+        if (self) removeLoadingIndicator();
+        co_return;
+    }
     std::optional<std::map<std::string, std::string>> credentials;
     try {
         credentials = co_await RememberedCredentialsDao::instance().getCredentials();
@@ -69,16 +82,23 @@ QCoro::Task<> FormContent::loadRememberedCredentials() {
         printDiagnostic(std::string("Reading the remembered credentials failed: ") + e.what());
     }
     if (!self) co_return;
-    if (credentials) {
+    // A student who began typing while the pair was read keeps what they typed.
+    if (credentials && usernameField_->text().isEmpty() && passwordField_->text().isEmpty()) {
         rememberMe_ = true;
         const auto text = [&credentials](const char *key) {
             const auto found = credentials->find(key);
             return found == credentials->end() ? QString() : QString::fromStdString(found->second);
         };
         usernameField_->setText(text("username"));
-        passwordField_->setText(text("password"));
+        passwordField_->setRememberedText(text("password"));
     }
     showRememberMe();
+}
+
+void FormContent::removeLoadingIndicator() {
+    column_->removeWidget(loadingIndicator_);
+    loadingIndicator_->deleteLater();
+    loadingIndicator_ = nullptr;
 }
 
 void FormContent::showRememberMe() {

@@ -12,7 +12,7 @@ class RememberMeCheckbox;
 class UsernameField;
 
 // The sign-in form: username, password, "Remember me" (once the remembered
-// credentials have been read) and "Sign in". It signs in through the AuthBloc
+// credentials have been read, where the computer allows remembering) and "Sign in". It signs in through the AuthBloc
 // and answers its states: the class list on success, an error dialog otherwise.
 class FormContent : public QWidget {
     Q_OBJECT
@@ -28,6 +28,7 @@ protected:
 private:
     QCoro::Task<> loadRememberedCredentials();
     void showRememberMe();
+    void removeLoadingIndicator();
     void signIn();
     void onAuthState(const AuthState &state);
 

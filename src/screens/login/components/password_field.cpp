@@ -3,6 +3,7 @@
 #include "app_style.h"
 #include "widgets/material_icon.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -18,17 +19,50 @@ PasswordField::PasswordField(QWidget *parent)
     visibilityButton_->setIconSize(QSize(22, 22));
     visibilityButton_->setCursor(Qt::PointingHandCursor);
     connect(visibilityButton_, &QToolButton::clicked, this, [this] { setPasswordVisible(!isPasswordVisible_); });
+    // Keys reach eventFilter below, which InputFieldWidget installed on its line edit;
+    // whatever else edits a remembered password (a paste from the menu, a drop) drops it.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (holdsRememberedText_) forgetRememberedText();
+    });
     addTrailingButton(visibilityButton_);
     setPasswordVisible(false);
 }
 
+void PasswordField::setRememberedText(const QString &text) {
+    holdsRememberedText_ = !text.isEmpty();
+    setPasswordVisible(false);
+    setText(text);
+}
+
+void PasswordField::forgetRememberedText() {
+    holdsRememberedText_ = false;
+    setText(QString());
+    setPasswordVisible(false);
+}
+
+// A key that edits a remembered password starts a new one: the next student types
+// their own password in place of the last one's, and what the eye then shows is
+// only what they typed.
+bool PasswordField::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == lineEdit() && holdsRememberedText_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool edits = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (edits || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+            key->matches(QKeySequence::Paste)) {
+            forgetRememberedText();
+        }
+    }
+    return InputFieldWidget::eventFilter(watched, event);
+}
+
 // The button shows what pressing it would do: an open eye while the password is hidden.
 void PasswordField::setPasswordVisible(bool visible) {
-    isPasswordVisible_ = visible;
-    lineEdit()->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
-    const QString action = visible ? QStringLiteral("Hide password") : QStringLiteral("Show password");
-    visibilityButton_->setIcon(
-        materialIcon(visible ? MaterialIcon::VisibilityOff : MaterialIcon::Visibility, QColor(AppStyle::iconColor)));
-    visibilityButton_->setToolTip(action);
+    isPasswordVisible_ = visible && !holdsRememberedText_;
+    lineEdit()->setEchoMode(isPasswordVisible_ ? QLineEdit::Normal : QLineEdit::Password);
+    const QString action = isPasswordVisible_ ? QStringLiteral("Hide password") : QStringLiteral("Show password");
+    visibilityButton_->setIcon(materialIcon(isPasswordVisible_ ? MaterialIcon::VisibilityOff : MaterialIcon::Visibility,
+                                            QColor(AppStyle::iconColor)));
+    visibilityButton_->setEnabled(!holdsRememberedText_);
+    visibilityButton_->setToolTip(holdsRememberedText_ ? QStringLiteral("A remembered password is never shown") : action);
     visibilityButton_->setAccessibleName(action);
 }
