@@ -3,7 +3,7 @@
 #include <string>
 
 // Whether the server accepted an exam's answers; stored as its index in
-// `exams.transmission_status_id`.
+// `exam_progress.transmission_status_id`.
 enum class TransmissionStatus { pending = 0, submitted = 1 };
 
 inline int storedValue(TransmissionStatus status) { return static_cast<int>(status); }
