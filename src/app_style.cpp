@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QStyle>
 #include <QThreadPool>
@@ -32,6 +33,33 @@ protected:
         return true;
     }
 };
+
+// Every label shows its text as written. Questions, titles, names and the values
+// that messages quote come from the school's server or a student: read as markup, a
+// "<" in a question would hide the text after it, and an <img> would load a file of
+// the computer. The format is set when a label is first polished, before it is laid
+// out or drawn.
+class LabelsShowPlainText : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto *label = qobject_cast<QLabel *>(watched)) label->setTextFormat(Qt::PlainText);
+        }
+        return false;
+    }
+};
+
+// Installs one `Filter` on the application, however often the style is applied.
+template <class Filter>
+void installOnce(QApplication &application, const char *name) {
+    if (application.findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
+    auto *filter = new Filter(&application);
+    filter->setObjectName(name);
+    application.installEventFilter(filter);
+}
 
 // Material's light scheme around the primary blue. Sizes are logical pixels so
 // they look the same on every screen scale.
@@ -162,12 +190,8 @@ void apply(QApplication &application) {
     palette.setColor(QPalette::PlaceholderText, QColor("#6B6B6B"));
     application.setPalette(palette);
     application.setStyleSheet(styleSheet());
-    constexpr char filterName[] = "enterPressesToolButtons";
-    if (!application.findChild<QObject *>(filterName, Qt::FindDirectChildrenOnly)) {
-        auto *filter = new EnterPressesToolButtons(&application);
-        filter->setObjectName(filterName);
-        application.installEventFilter(filter);
-    }
+    installOnce<EnterPressesToolButtons>(application, "enterPressesToolButtons");
+    installOnce<LabelsShowPlainText>(application, "labelsShowPlainText");
 }
 
 void preloadFonts() {

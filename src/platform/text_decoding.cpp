@@ -11,6 +11,12 @@
 
 namespace {
 
+// JSON is UTF-8 by its own standard, and servers mostly name the media type alone.
+bool isJson(const QByteArray &contentType) {
+    const QByteArray mediaType = contentType.split(';').first().trimmed().toLower();
+    return mediaType == "application/json" || mediaType.endsWith("+json");
+}
+
 QByteArray charsetOf(const QByteArray &contentType) {
     for (const QByteArray &parameter : contentType.split(';')) {
         const QByteArray trimmed = parameter.trimmed();
@@ -93,5 +99,8 @@ QByteArray decodeBody(QByteArray body, const QByteArray &contentType) {
         }
         return body;
     }
+    // A JSON answer that names no charset is UTF-8 when its bytes are; a server that
+    // really sends Latin-1 without saying so is still read as before.
+    if (charset.isEmpty() && isJson(contentType) && firstInvalidUtf8(body) < 0) return body;
     return latin1ToUtf8(body);
 }

@@ -97,8 +97,10 @@ void InputFieldWidget::addTrailingButton(QToolButton *button) {
 
 bool InputFieldWidget::validate() {
     const QString text = edit_->text();
-    QString message = text.isEmpty() ? QStringLiteral("Please enter some text") : QString();
-    for (auto rule = rules_.begin(); message.isEmpty() && rule != rules_.end(); ++rule) message = (*rule)(text);
+    QString message = text.isEmpty() && !optional_ ? QStringLiteral("Please enter some text") : QString();
+    for (auto rule = rules_.begin(); !text.isEmpty() && message.isEmpty() && rule != rules_.end(); ++rule) {
+        message = (*rule)(text);
+    }
 
     errorLabel_->setText(message);
     errorLabel_->setVisible(!message.isEmpty());

@@ -30,11 +30,13 @@ public:
     QLineEdit *lineEdit() const { return edit_; }
 
     void addRule(Rule rule);
+    // An optional field passes validation empty; its rules apply to what is typed.
+    void setOptional(bool optional) { optional_ = optional; }
     // Places `button` inside the outline, at the end of the field.
     void addTrailingButton(QToolButton *button);
 
-    // Rejects an empty text with "Please enter some text", then applies the added
-    // rules in order. Shows the first message under the field, or clears it.
+    // Rejects an empty text with "Please enter some text" (unless the field is
+    // optional), then applies the added rules in order. Shows the first message under the field, or clears it.
     bool validate();
     QString errorText() const;
 
@@ -56,4 +58,5 @@ private:
     QLabel *errorLabel_;
     QToolButton *trailingButton_ = nullptr;
     std::vector<Rule> rules_;
+    bool optional_ = false;
 };

@@ -113,12 +113,12 @@ TEST_F(ExamListTest, PasswordsAdmitOnlyTheExactEntry) {
         const char *name;
     };
     const Case cases[] = {
-        {ConfirmDeclarationEvent{"Open-1", midterm, "12345"}, true, "the right password"},
-        {ConfirmDeclarationEvent{"Open-1 ", midterm, ""}, false, "a trailing blank"},
-        {ConfirmDeclarationEvent{"open-1", midterm, ""}, false, "another letter case"},
-        {ConfirmDeclarationEvent{"", midterm, "12345"}, false, "an empty entry with a permit number"},
-        {ConfirmDeclarationEvent{"", empty, ""}, false, "no stored password"},
-        {ConfirmDeclarationEvent{"Again-1", midterm, ""}, false, "the reopen password"},
+        {ConfirmDeclarationEvent{"Open-1", midterm, 12345}, true, "the right password"},
+        {ConfirmDeclarationEvent{"Open-1 ", midterm, std::nullopt}, false, "a trailing blank"},
+        {ConfirmDeclarationEvent{"open-1", midterm, std::nullopt}, false, "another letter case"},
+        {ConfirmDeclarationEvent{"", midterm, 12345}, false, "an empty entry with a permit number"},
+        {ConfirmDeclarationEvent{"", empty, std::nullopt}, false, "no stored password"},
+        {ConfirmDeclarationEvent{"Again-1", midterm, std::nullopt}, false, "the reopen password"},
         {ReopenExamEvent{"Again-1", midterm}, true, "the right reopen password"},
         {ReopenExamEvent{"Open-1", midterm}, false, "the exam password to reopen"},
     };
@@ -139,11 +139,11 @@ TEST_F(ExamListTest, PasswordsAdmitOnlyTheExactEntry) {
 TEST_F(ExamListTest, APlainStoredPasswordMatchesOnlyItselfAndTheDeclaredPermitNumberTravels) {
     ExamModel exam = exams().at(0);
     exam.exam_password = "plain";
-    EXPECT_TRUE(std::holds_alternative<ExamAccessDeniedState>(run(ConfirmDeclarationEvent{"Plain", exam, ""})));
-    const auto state = run(ConfirmDeclarationEvent{"plain", exam, "2024001"});
+    EXPECT_TRUE(std::holds_alternative<ExamAccessDeniedState>(run(ConfirmDeclarationEvent{"Plain", exam, std::nullopt})));
+    const auto state = run(ConfirmDeclarationEvent{"plain", exam, 2024001});
     ASSERT_TRUE(std::holds_alternative<ExamAccessGrantedState>(state));
     EXPECT_EQ(std::get<ExamAccessGrantedState>(state).permitNumber, 2024001);
-    const auto noNumber = run(ConfirmDeclarationEvent{"plain", exam, "OR-55"});
+    const auto noNumber = run(ConfirmDeclarationEvent{"plain", exam, std::nullopt});
     EXPECT_FALSE(std::get<ExamAccessGrantedState>(noNumber).permitNumber.has_value());
 }
 

@@ -109,7 +109,7 @@ protected:
         auto exam = await(DatabaseHelper::instance().database());
         const auto rows = await(exam->query("SELECT * FROM exams WHERE id = ?", {id()}));
         auto bloc = std::make_shared<ExamBloc>();
-        const auto answer = finalState(bloc, ConfirmDeclarationEvent{password, ExamModel::fromJson(rows.at(0)), ""},
+        const auto answer = finalState(bloc, ConfirmDeclarationEvent{password, ExamModel::fromJson(rows.at(0)), std::nullopt},
                                        [](const ExamState &s) {
                                            return std::holds_alternative<ExamAccessGrantedState>(s) ||
                                                   std::holds_alternative<ExamAccessDeniedState>(s);

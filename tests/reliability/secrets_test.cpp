@@ -5,6 +5,7 @@
 // No secret may appear there, nor in any file the app wrote, as UTF-8 or UTF-16.
 #include "blocs/exam_form/exam_form_bloc.h"
 #include "blocs/exam_timer/exam_timer_bloc.h"
+#include "data/api/exams_api.h"
 #include "reliability/local_fault_fixture.h"
 #include "reliability/road_fixture.h"
 #include "support/school_server.h"
@@ -135,7 +136,7 @@ TEST(Secrets, NoneAppearsInTheOutputOrTheFilesOfTheRoad) {
         ASSERT_NE(algebra, exams.end());
         ExamModel exam = *algebra;
 
-        const auto started = finalState(examBloc, ConfirmDeclarationEvent{"alg-start-11", exam, "2024001"}, isExamAnswer);
+        const auto started = finalState(examBloc, ConfirmDeclarationEvent{"alg-start-11", exam, 2024001}, isExamAnswer);
         ASSERT_TRUE(started && std::holds_alternative<ExamAccessGrantedState>(*started));
         const auto reopened = finalState(examBloc, ReopenExamEvent{"alg-reopen-12", exam}, isExamAnswer);
         ASSERT_TRUE(reopened && std::holds_alternative<ExamAccessGrantedState>(*reopened));
@@ -174,6 +175,43 @@ TEST(Secrets, NoneAppearsInTheOutputOrTheFilesOfTheRoad) {
             const std::string encoding = foundIn(bytes, text);
             EXPECT_TRUE(encoding.empty()) << secret << " appears in " << place.toStdString() << " as " << encoding;
         }
+    }
+}
+
+// A firewall's or proxy's error page may repeat the request's headers: what the
+// output tells of a refused submission is its status, its length and a short, one-line
+// beginning without our key or the proxy's password, however they were written.
+TEST(Secrets, ARefusedSubmissionsErrorPageIsNeverPrintedWithOurSecrets) {
+    test_support::SchoolServer server;
+    const QByteArray proxyBefore = qgetenv("https_proxy");
+    const QByteArray bypassBefore = qgetenv("no_proxy");
+    // A proxy on the computer that the school's server (on loopback) is exempt from.
+    qputenv("https_proxy", "http://pupil:Proxy-Pass-9@proxy.invalid:3128");
+    qputenv("no_proxy", "localhost,127.0.0.1");
+    const QString apiKey = QString::fromStdString(server.settings().apiKey);
+    const std::map<std::string, QString> secrets{
+        {"the API key", apiKey},
+        {"the proxy's password", "Proxy-Pass-9"},
+        {"the proxy's Basic sign-in", QString::fromLatin1(QByteArray("pupil:Proxy-Pass-9").toBase64())},
+    };
+    const std::string page = "<html><pre>Bad Gateway\nx-api-key: " + apiKey.toStdString() +
+                             "\nProxy-Authorization: Basic " + secrets.at("the proxy's Basic sign-in").toStdString() +
+                             "\nuser pupil, password Proxy-Pass-9</pre>" + std::string(10000, '.') + "</html>";
+    server->setFault("//apis/api_exam_responses/add", marevo::demo::EndpointFault::answering({502, page, "text/html"}));
+
+    QTemporaryDir captureFolder;
+    CapturedOutput capture(captureFolder.filePath("output"));
+    const TransmissionStatus sent = await(ExamsApi().sendSubmission("[]"));
+    const QByteArray output = capture.text();
+    qputenv("https_proxy", proxyBefore);
+    qputenv("no_proxy", bypassBefore);
+
+    EXPECT_EQ(sent, TransmissionStatus::pending);
+    EXPECT_TRUE(output.contains("Status Code 502: " + QByteArray::number(page.size()) + " bytes: <html><pre>Bad Gateway"))
+        << output.toStdString();
+    EXPECT_LT(output.size(), 400) << "the page is not printed whole: " << output.toStdString();
+    for (const auto &[secret, text] : secrets) {
+        EXPECT_TRUE(foundIn(output, text).empty()) << secret << " appears in the output: " << output.toStdString();
     }
 }
 

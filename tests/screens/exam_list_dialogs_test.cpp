@@ -121,26 +121,64 @@ TEST_F(DialogTest, TheReopenDialogAsksForTheReopenPassword) {
     EXPECT_EQ(shownButtons(dialog), QStringList({"Go Back", "Reopen Exam"}));
 }
 
-// Nothing is validated or trimmed, and every press adds one event while the dialog stays.
+// The password is neither validated nor trimmed, and every press adds one event while
+// the dialog stays.
 TEST_F(DialogTest, AgreeHandsOnTheEntriesExactlyAsTypedEveryTime) {
     QWidget *dialog = openDeclaration();
     QTest::mouseClick(control(dialog, "Agree & Start Exam"), Qt::LeftButton);
     ASSERT_TRUE(decided(1));
     QTest::keyClicks(field(dialog, "Exam password"), " Stored ");
-    QTest::keyClicks(field(dialog, "(OR) Permit Number"), "OR-17");
+    QTest::keyClicks(field(dialog, "(OR) Permit Number"), "17");
     QTest::mouseClick(control(dialog, "Agree & Start Exam"), Qt::LeftButton);
     ASSERT_TRUE(eventsArrive(2));
 
     const auto &empty = std::get<ConfirmDeclarationEvent>(examBloc->events[0]);
     EXPECT_EQ(empty.examPassword, "");
-    EXPECT_EQ(empty.permitNumber, "");
+    EXPECT_EQ(empty.permitNumber, std::nullopt);
     const auto &typed = std::get<ConfirmDeclarationEvent>(examBloc->events[1]);
     EXPECT_EQ(typed.examPassword, " Stored ");
-    EXPECT_EQ(typed.permitNumber, "OR-17");
+    EXPECT_EQ(typed.permitNumber, 17);
     EXPECT_EQ(typed.exam.id, 4);
     EXPECT_EQ(navigator.topRoute(), dialog);
     for (auto *input : dialog->findChildren<InputFieldWidget *>()) EXPECT_EQ(input->errorText(), "");
 }
+
+struct PermitCase {
+    const char *typed;
+    std::optional<std::int64_t> declared;  // none: refused in the dialog, nothing sent
+};
+
+class DeclaredPermit : public DialogTest, public ::testing::WithParamInterface<PermitCase> {};
+
+// A permit number is read as the student meant it, or refused with a message; it is
+// never dropped while the exam opens as if nothing were wrong.
+TEST_P(DeclaredPermit, IsReadInAnyScriptsDigitsOrRefusedWithAMessage) {
+    QWidget *dialog = openDeclaration();
+    QTest::keyClicks(field(dialog, "Exam password"), "pw");
+    // Key presses of any script, as a keyboard layout sends them.
+    for (const QChar c : QString::fromUtf8(GetParam().typed)) {
+        QTest::sendKeyEvent(QTest::Click, field(dialog, "(OR) Permit Number"), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::mouseClick(control(dialog, "Agree & Start Exam"), Qt::LeftButton);
+    const auto *permit = qobject_cast<InputFieldWidget *>(field(dialog, "(OR) Permit Number")->parentWidget());
+    ASSERT_NE(permit, nullptr);
+    if (GetParam().declared) {
+        ASSERT_TRUE(eventsArrive(1));
+        EXPECT_EQ(std::get<ConfirmDeclarationEvent>(examBloc->events[0]).permitNumber, GetParam().declared);
+        EXPECT_EQ(permit->errorText(), "");
+    } else {
+        QCoreApplication::processEvents();  // an added event would start its handler here
+        EXPECT_TRUE(examBloc->events.empty());
+        EXPECT_EQ(permit->errorText(), "Please enter the permit number in digits");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, DeclaredPermit,
+                         ::testing::Values(PermitCase{" 2024001 ", 2024001}, PermitCase{"١٢٣٤٥", 12345},
+                                           PermitCase{"२०२४", 2024}, PermitCase{"20x4", std::nullopt},
+                                           PermitCase{"OR-17", std::nullopt},
+                                           PermitCase{"99999999999999999999", std::nullopt}),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(DialogTest, EnterInAFieldPressesTheMainButton) {
     QWidget *declaration = openDeclaration();
@@ -155,7 +193,7 @@ TEST_F(DialogTest, EnterInAFieldPressesTheMainButton) {
     QTest::keyClick(field(reopen, "Reopen Password"), Qt::Key_Return);
     ASSERT_TRUE(eventsArrive(3));
 
-    EXPECT_EQ(std::get<ConfirmDeclarationEvent>(examBloc->events[0]).permitNumber, "12");
+    EXPECT_EQ(std::get<ConfirmDeclarationEvent>(examBloc->events[0]).permitNumber, 12);
     EXPECT_EQ(std::get<ConfirmDeclarationEvent>(examBloc->events[1]).examPassword, "pw");
     EXPECT_EQ(std::get<ReopenExamEvent>(examBloc->events[2]).reopenPassword, "again");
 }

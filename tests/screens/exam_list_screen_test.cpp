@@ -204,7 +204,7 @@ TEST_F(ExamListScreenTest, PressesDuringAPasswordCheckOpenOneExamForm) {
 
     // A grant for an exam whose form is already open opens nothing more.
     const ExamModel exam = static_cast<ExamFormScreen *>(navigator->topRoute())->exam();
-    examBloc->add(ConfirmDeclarationEvent{"Open-1", exam, ""});
+    examBloc->add(ConfirmDeclarationEvent{"Open-1", exam, std::nullopt});
     ASSERT_TRUE(waitUntil([this] { return std::holds_alternative<ExamAccessGrantedState>(examBloc->state()); }, 30000));
     ASSERT_TRUE(waitUntil([] { return PendingWork::count() == 0; }, 30000));
     EXPECT_EQ(openExamForms(navigator), 1);

@@ -67,11 +67,26 @@ TEST(ApiClient, AnExamItemWithoutIdFailsTheFetch) {
     EXPECT_THROW(await(ExamItemsApi().fetchExamItems()), FormatError);
 }
 
-TEST(ApiClient, ABodyWithoutCharsetIsReadAsLatin1) {
+// JSON is UTF-8 by its standard and servers mostly send the media type alone; a
+// server that does send Latin-1 without saying so is still read as before.
+TEST(ApiClient, AJsonBodyWithoutCharsetIsUtf8WhenItsBytesAreAndLatin1Otherwise) {
     test_support::SchoolServer server;
-    const std::string utf8Term = "Prüfung";  // ü is two bytes in UTF-8
-    server->setFault(examsPath, EndpointFault::answering({200, R"([{"id":1,"term":")" + utf8Term + R"("}])", "application/json"}));
-    EXPECT_EQ(await(ExamsApi().fetchExams()).at(0).term, "Pr\u00c3\u00bcfung");
+    struct Case {
+        const char *name;
+        std::string term;  // as sent
+        const char *contentType;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"UTF-8 as JSON", "Mathématiques — 数学", "application/json", "Mathématiques — 数学"},
+        {"UTF-8 as a JSON media type of its own", "Prüfung", "application/vnd.school+json", "Prüfung"},
+        {"Latin-1 as JSON", "Pr\xFC" "fung", "application/json", "Prüfung"},
+        {"UTF-8 as text", "Prüfung", "text/plain", "Pr\u00c3\u00bcfung"},
+    };
+    for (const Case &c : cases) {
+        server->setFault(examsPath, EndpointFault::answering({200, R"([{"id":1,"term":")" + c.term + R"("}])", c.contentType}));
+        EXPECT_EQ(await(ExamsApi().fetchExams()).at(0).term, c.read) << c.name;
+    }
 
     server->setFault(examsPath, EndpointFault::answering({200, "[{\"id\":1,\"term\":\"Pr\xFC" "fung\"}]", "application/json; charset=windows-1250"}));
     EXPECT_EQ(await(ExamsApi().fetchExams()).at(0).term, "Prüfung") << "an unknown charset is read as Latin-1 too";

@@ -4,19 +4,6 @@
 #include "platform/exception.h"
 #include "platform/password_check.h"
 
-#include <charconv>
-
-namespace {
-
-std::optional<std::int64_t> wholeNumber(const std::string &text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
 ExamBloc::ExamBloc() : Bloc(ExamInitialState{}) {}
 
 QCoro::Task<> ExamBloc::handle(ExamEvent event) {
@@ -36,7 +23,7 @@ QCoro::Task<> ExamBloc::fetch(FetchExamEvent event) {
 
 QCoro::Task<> ExamBloc::confirmDeclaration(ConfirmDeclarationEvent event) {
     if (co_await matchesStoredPassword(event.examPassword, event.exam.exam_password)) {
-        emit(ExamAccessGrantedState{std::move(event.exam), wholeNumber(event.permitNumber)});
+        emit(ExamAccessGrantedState{std::move(event.exam), event.permitNumber});
     } else {
         emit(ExamAccessDeniedState{errorText(Exception("Invalid Exam Password"))});
     }

@@ -3,6 +3,7 @@
 #include "data/models/exam_model.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,7 +16,7 @@ struct FetchExamEvent {
 struct ConfirmDeclarationEvent {
     std::string examPassword;  // exactly as typed
     ExamModel exam;
-    std::string permitNumber;  // as typed; stored with the answers when it is a whole number
+    std::optional<std::int64_t> permitNumber;  // as the dialog read it; none when the field was empty
 };
 
 // "Reopen Exam" of the reopen dialog.

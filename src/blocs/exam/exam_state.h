@@ -18,7 +18,7 @@ struct ExamErrorState {
 };
 struct ExamAccessGrantedState {
     ExamModel exam;
-    std::optional<std::int64_t> permitNumber;  // the declared permit number, when it is a whole number
+    std::optional<std::int64_t> permitNumber;  // the declared permit number, if any
 };
 struct ExamAccessDeniedState {
     std::string message;

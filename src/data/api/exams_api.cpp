@@ -1,5 +1,6 @@
 #include "data/api/exams_api.h"
 
+#include "platform/diagnostic_excerpt.h"
 #include "platform/diagnostics.h"
 #include "platform/exception.h"
 
@@ -16,8 +17,7 @@ QCoro::Task<TransmissionStatus> ExamsApi::sendSubmission(QByteArray body) const 
         const HttpResponse answer = co_await api_client::newClient().post(api_client::urlOf(submissionEndpoint),
                                                                           std::move(headers), std::move(body));
         if (answer.status == 200) co_return TransmissionStatus::submitted;
-        printDiagnostic(answer.body.toStdString());
-        throw Exception("Status Code " + std::to_string(answer.status) + ": " + answer.body.toStdString());
+        throw Exception("Status Code " + std::to_string(answer.status) + ": " + diagnosticExcerpt(answer.body));
     } catch (const std::exception &e) {
         printDiagnostic(std::string("Error sending submission: ") + e.what());
         co_return TransmissionStatus::pending;

@@ -13,7 +13,7 @@ class QVBoxLayout;
 // with the heading, centred texts, the fields, then at the right "Go Back", which
 // closes the dialog, and the main button. The main button, or Enter in a field,
 // hands the entries on; the dialog stays open while the exam list decides.
-// Nothing is validated.
+// Passwords are handed on exactly as typed, never validated.
 class AccessDialog : public DialogFrame {
     Q_OBJECT
 protected:

@@ -2,6 +2,7 @@
 
 #include "platform/navigator.h"
 #include "screens/exam_list/components/access_request.h"
+#include "screens/exam_list/components/permit_number.h"
 #include "widgets/input_field_widget.h"
 
 DeclarationDialog::DeclarationDialog(ExamModel exam, std::shared_ptr<ExamBloc> examBloc, QWidget *parent)
@@ -14,10 +15,17 @@ DeclarationDialog::DeclarationDialog(ExamModel exam, std::shared_ptr<ExamBloc> e
     InputFieldWidget *password = addField("Exam password", "Please Input the Exam Password", MaterialIcon::Lock, true);
     InputFieldWidget *permit =
         addField("(OR) Permit Number", "Please Input the Permit Number", MaterialIcon::CheckCircle, false);
+    // A permit number that cannot be stored is said at once: the exam never opens with
+    // a declared number silently dropped.
+    permit->setOptional(true);
+    permit->addRule([](const QString &text) {
+        return PermitNumber::read(text).valid ? QString() : QStringLiteral("Please enter the permit number in digits");
+    });
     addButtons("Agree & Start Exam",
                [password, permit, exam = std::move(exam), request = AccessRequest(this, std::move(examBloc))]() mutable {
-                   request.send(
-                       ConfirmDeclarationEvent{password->text().toStdString(), exam, permit->text().toStdString()});
+                   if (!permit->validate()) return;
+                   request.send(ConfirmDeclarationEvent{password->text().toStdString(), exam,
+                                                        PermitNumber::read(permit->text()).value});
                });
 }
 
