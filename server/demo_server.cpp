@@ -150,9 +150,10 @@ void DemoServer::addRoutes() {
             {
                 std::lock_guard lock(receivedMutex_);
                 received_.push_back({request.method, request.path, request.get_header_value("Content-Type"),
-                                     request.has_header("x-api-key"), request.body});
+                                     request.has_header("x-api-key"), request.body,
+                                     request.get_header_value("Idempotency-Key")});
             }
-            if (!faults_.answer(request, response)) handler(request, response);
+            faults_.answer(request, response, [&] { handler(request, response); });
         };
     };
     for (const auto &endpoint : kTableEndpoints) {
@@ -196,8 +197,10 @@ void DemoServer::acceptSubmission(const httplib::Request &request, httplib::Resp
     if (body.is_discarded() || !isArrayOfObjects(body)) {
         return answerError(response, 400, "the body must be a JSON array of objects");
     }
-    submissions_.append(body, sha256Hex(request.body));
-    answerJson(response, 200, {{"status", "ok"}, {"received", body.size()}});
+    // A repeat of a submission already stored (its answer was lost on the way back) is
+    // answered as the first was, and not stored twice.
+    const bool stored = submissions_.appendOnce(body, sha256Hex(request.body), request.get_header_value("Idempotency-Key"));
+    answerJson(response, 200, {{"status", "ok"}, {"received", body.size()}, {"repeated", !stored}});
 }
 
 }  // namespace marevo::demo

@@ -45,6 +45,7 @@ struct ReceivedRequest {
     std::string contentType;  // the header as sent, empty when absent
     bool withApiKey = false;  // whether any x-api-key header came along
     std::string body;         // the bytes as sent
+    std::string idempotencyKey;  // the Idempotency-Key header, empty when absent
 };
 
 // A school's HTTPS server on 127.0.0.1, by default with the sample school: the

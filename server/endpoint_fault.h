@@ -32,11 +32,13 @@ struct CutOffResponse {
 };
 
 // How one endpoint misbehaves. The steps apply in order: wait `delay`, hold
-// the request when `neverAnswer`, then answer `response` or `cutOff` when
-// set; a fault with only a delay lets the real handler answer late.
+// the request when `neverAnswer`, or handle it and lose the answer when
+// `answerLost`, then answer `response` or `cutOff` when set; a fault with only a
+// delay lets the real handler answer late.
 struct EndpointFault {
     std::chrono::milliseconds delay{0};
     bool neverAnswer = false;  // accept the request and answer nothing until the server stops
+    bool answerLost = false;  // the real handler runs (a submission is stored), then the connection resets before any answer
     std::optional<CannedResponse> response;
     std::optional<CutOffResponse> cutOff;
 
@@ -53,6 +55,11 @@ struct EndpointFault {
     static EndpointFault delayedBy(std::chrono::milliseconds delay) {
         EndpointFault fault;
         fault.delay = delay;
+        return fault;
+    }
+    static EndpointFault answerLostAfterHandling() {
+        EndpointFault fault;
+        fault.answerLost = true;
         return fault;
     }
     static EndpointFault unanswered() {

@@ -90,31 +90,29 @@ void FaultInjector::answerCutOff(const CutOffResponse &cutOff, const httplib::Re
     }
 }
 
-bool FaultInjector::answer(const httplib::Request &request, httplib::Response &response) {
+void FaultInjector::answer(const httplib::Request &request, httplib::Response &response,
+                           const std::function<void()> &handle) {
     EndpointFault fault;
     {
         std::lock_guard lock(mutex_);
         const auto found = faults_.find(request.path);
-        if (found == faults_.end()) return false;
+        if (found == faults_.end()) return handle();
         fault = found->second;
     }
-    if (fault.delay.count() > 0 && !waitFor(fault.delay)) {
-        answerStopping(response);
-        return true;
-    }
+    if (fault.delay.count() > 0 && !waitFor(fault.delay)) return answerStopping(response);
     if (fault.neverAnswer) {
         waitForRelease();
-        answerStopping(response);
-        return true;
+        return answerStopping(response);
     }
-    if (fault.cutOff) {
-        answerCutOff(*fault.cutOff, request, response);
-        return true;
+    if (fault.answerLost) {
+        handle();
+        resetConnection(SSL_get_fd(request.ssl));  // the answer written next goes nowhere
+        return;
     }
-    if (!fault.response) return false;
+    if (fault.cutOff) return answerCutOff(*fault.cutOff, request, response);
+    if (!fault.response) return handle();
     response.status = fault.response->status;
     response.set_content(fault.response->body, fault.response->contentType);
-    return true;
 }
 
 }  // namespace marevo::demo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,9 +19,9 @@ public:
     void clear(const std::string &path);
     void clearAll();
 
-    // Plays the fault of the request's path on `response`. Returns true when
-    // the fault has answered, false when the real handler should answer.
-    bool answer(const httplib::Request &request, httplib::Response &response);
+    // Answers the request: with the fault of its path, through `handle` (the real
+    // handler) where the fault lets it, or with `handle` alone where there is none.
+    void answer(const httplib::Request &request, httplib::Response &response, const std::function<void()> &handle);
 
     // Ends every wait at once and for good, so a stopping server is not held
     // up by delayed or never-answered requests.

@@ -9,16 +9,26 @@
 
 namespace marevo::demo {
 
-SubmissionLog::SubmissionLog(std::filesystem::path file) : file_(std::move(file)) {}
+SubmissionLog::SubmissionLog(std::filesystem::path file) : file_(std::move(file)) {
+    for (const auto &entry : entries()) {
+        const std::string key = entry.value("idempotency_key", std::string());
+        if (!key.empty()) keys_.insert(key);
+    }
+}
 
-void SubmissionLog::append(const nlohmann::ordered_json &responses, const std::string &bodySha256) {
+bool SubmissionLog::appendOnce(const nlohmann::ordered_json &responses, const std::string &bodySha256,
+                               const std::string &idempotencyKey) {
     nlohmann::ordered_json entry;
     entry["received_at"] = localTimeText(std::chrono::system_clock::now());
     entry["sha256"] = bodySha256;
+    entry["idempotency_key"] = idempotencyKey;
     entry["responses"] = responses;
     const std::string line = entry.dump() + "\n";
     std::lock_guard lock(mutex_);
+    if (!idempotencyKey.empty() && keys_.contains(idempotencyKey)) return false;
     appendDurably(file_, line);
+    if (!idempotencyKey.empty()) keys_.insert(idempotencyKey);
+    return true;
 }
 
 std::vector<nlohmann::ordered_json> SubmissionLog::entries() const {

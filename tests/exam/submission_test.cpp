@@ -224,6 +224,40 @@ TEST_F(SubmissionTest, ARefusedSubmissionIsDeliveredByItselfOnceAndASavedExamNev
     EXPECT_TRUE(progressRow(902)["transmission_status_id"].is_null()) << "the saved exam was left alone";
 }
 
+// The server stored a submission but its answer never arrived: the delivery of what is
+// pending sends it again under the same key, in whatever order the items now come,
+// and the server keeps it once. Other answers are another submission.
+TEST_F(SubmissionTest, ASubmissionWhoseAnswerWasLostIsResentUnderItsKeyAndStoredOnce) {
+    await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (1, 1, 5), (2, 1, 5), (3, 1, 5)"));
+    server->setFault(submissionPath, EndpointFault::answerLostAfterHandling());
+    auto form = std::make_shared<ExamFormBloc>();
+    auto answers = records({"first", "second", std::nullopt});
+    std::swap(answers[0], answers[2]);  // the form's own page order
+    form->add(SaveResponseEvent{answers, userId});
+    form->add(SubmitResponseEvent{answers, userId});
+    last<ExamSubmittingResponsesFailedState>(form);
+    ASSERT_EQ(server->submissions().size(), 1u) << "the server has it, the app cannot know";
+    EXPECT_EQ(progressRow()["transmission_status_id"], 0);
+
+    server->clearFaults();
+    EXPECT_EQ(await(SubmissionDelivery::instance().deliverPending()).delivered, 1);
+    EXPECT_EQ(server->submissions().size(), 1u) << "stored once";
+    EXPECT_EQ(progressRow()["transmission_status_id"], 1);
+    std::vector<std::string> keys;
+    for (const auto &request : server->receivedRequests()) {
+        if (request.method == "POST") keys.push_back(request.idempotencyKey);
+    }
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_FALSE(keys[0].empty());
+    EXPECT_EQ(keys[1], keys[0]);
+
+    answers[1]->responses = "second, changed after a reopen";
+    auto again = std::make_shared<ExamFormBloc>();
+    again->add(SubmitResponseEvent{answers, userId});
+    last<ExamSubmittingResponsesSuccessState>(again);
+    EXPECT_EQ(server->submissions().size(), 2u) << "other answers are stored as a submission of their own";
+}
+
 TEST_F(SubmissionTest, AResubmissionSendsTheLoggedAnswersOnceTheServerAccepts) {
     await(db->execute("INSERT INTO exam_items (id, exam_id, points) VALUES (1, 1, 5), (2, 1, 5)"));
     auto form = std::make_shared<ExamFormBloc>();

@@ -201,7 +201,7 @@ TEST(Secrets, ARefusedSubmissionsErrorPageIsNeverPrintedWithOurSecrets) {
 
     QTemporaryDir captureFolder;
     CapturedOutput capture(captureFolder.filePath("output"));
-    const TransmissionStatus sent = await(ExamsApi().sendSubmission("[]"));
+    const TransmissionStatus sent = await(ExamsApi().sendSubmission("[]", "a-key"));
     const QByteArray output = capture.text();
     qputenv("https_proxy", proxyBefore);
     qputenv("no_proxy", bypassBefore);

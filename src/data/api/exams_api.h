@@ -17,7 +17,12 @@ public:
     // Every answer as one compact JSON array, in UTF-8: the exact bytes sent.
     static QByteArray submissionBody(const std::vector<ResponsesLogModel> &responses);
 
-    // Posts a submission's body. `submitted` only when the server answers 200; any
-    // other answer or failure gives `pending`. Never raises.
-    QCoro::Task<TransmissionStatus> sendSubmission(QByteArray body) const;
+    // The Idempotency-Key of a submission: the same for every send of the same answers
+    // of one student to one exam, whatever their order, and another for other answers.
+    // A server that stored a submission whose answer was lost knows the resend by it.
+    static QByteArray idempotencyKeyOf(const std::vector<ResponsesLogModel> &responses);
+
+    // Posts a submission's body with its Idempotency-Key. `submitted` only when the
+    // server answers 200; any other answer or failure gives `pending`. Never raises.
+    QCoro::Task<TransmissionStatus> sendSubmission(QByteArray body, QByteArray idempotencyKey) const;
 };

@@ -15,8 +15,12 @@ QCoro::Task<bool> ExamItemRepository::saveResponses(ResponseRecords responses, s
 }
 
 QCoro::Task<std::optional<std::string>> ExamItemRepository::submitResponses(ResponseRecords responses) {
-    QByteArray body = ExamsApi::submissionBody(snapshotOf(responses));
+    const auto answers = snapshotOf(responses);
+    QByteArray body = ExamsApi::submissionBody(answers);
     const std::string sha256 = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().toStdString();
-    if (co_await examsApi_.sendSubmission(std::move(body)) != TransmissionStatus::submitted) co_return std::nullopt;
+    if (co_await examsApi_.sendSubmission(std::move(body), ExamsApi::idempotencyKeyOf(answers)) !=
+        TransmissionStatus::submitted) {
+        co_return std::nullopt;
+    }
     co_return sha256;
 }
