@@ -39,9 +39,7 @@ for round in $(seq "$rounds"); do
     typed+="r${round}w$word "
     stood+=("$(now) ${#typed}")
   done
-  kill -9 "$app_pid"
-  wait "$app_pid" 2> /dev/null || true
-  app_pid=
+  kill_app
   killed=$(now)
 
   # The length typed by (kill − longest − margin).

@@ -45,9 +45,7 @@ await_screen 11-confirm-submit dialog_open 10-last-question
 xdotool key Tab space                                   # past "Cancel" to "Submit"
 await_screen 12-submitting dialog_open
 [ "$(statuses)" = 1,0 ] || fail "while the server holds the submission the exam is '$(statuses)', not taken and pending"
-kill -9 "$app_pid"
-wait "$app_pid" 2> /dev/null || true
-app_pid=
+kill_app
 [ ! -s "$submissions" ] || fail "the held submission was accepted"
 
 # Second start, the server refusing: the delivery after the synchronisation fails,

@@ -34,9 +34,7 @@ click_centre
 xdotool type -- "$answer"
 xdotool key ctrl+Return                                 # on to the next question, saving
 wait_until 60 "the answer to be saved" answer_saved
-kill -9 "$app_pid"
-wait "$app_pid" 2> /dev/null || true
-app_pid=
+kill_app
 [ "$(progress_of "$user_id")" = 1,- ] || fail "student1's exam is '$(progress_of "$user_id")', not taken and unsent"
 
 # student2 at the same computer finds the exam to start, and sends nothing.
@@ -54,9 +52,7 @@ nothing_received || fail "the server received a submission for student2: $(cat "
 xdotool type -- "$exam_password"
 xdotool key Return                                      # "Agree & Start Exam": it was the declaration
 await_screen 11-classmate-exam-form no_dialog 10-declaration
-kill -9 "$app_pid"
-wait "$app_pid" 2> /dev/null || true
-app_pid=
+kill_app
 nothing_received || fail "the server received a submission: $(cat "$submissions")"
 
 # student1 again: "Resubmit", never "Submitted" before the server has the answers.

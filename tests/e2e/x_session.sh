@@ -101,6 +101,13 @@ window_shown() { xdotool search --onlyvisible --name '^Marevo$' > /dev/null 2>&1
 
 app_ended() { ! kill -0 "$app_pid" 2> /dev/null; }
 
+# kill_app: ends the app at once with SIGKILL, as a crash or a power cut would.
+kill_app() {
+  kill -9 "$app_pid"
+  wait "$app_pid" 2> /dev/null || true
+  app_pid=
+}
+
 # await_app_end: waits for the app to close its window and end, and checks it ended well.
 await_app_end() {
   wait_until 60 "the app to end" app_ended
