@@ -199,7 +199,8 @@ void DemoServer::acceptSubmission(const httplib::Request &request, httplib::Resp
     }
     // A repeat of a submission already stored (its answer was lost on the way back) is
     // answered as the first was, and not stored twice.
-    const bool stored = submissions_.appendOnce(body, sha256Hex(request.body), request.get_header_value("Idempotency-Key"));
+    const bool stored =
+        submissions_.appendOnce(body, sha256Hex(request.body), request.get_header_value("Idempotency-Key"));
     answerJson(response, 200, {{"status", "ok"}, {"received", body.size()}, {"repeated", !stored}});
 }
 

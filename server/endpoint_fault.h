@@ -38,7 +38,9 @@ struct CutOffResponse {
 struct EndpointFault {
     std::chrono::milliseconds delay{0};
     bool neverAnswer = false;  // accept the request and answer nothing until the server stops
-    bool answerLost = false;  // the real handler runs (a submission is stored), then the connection resets before any answer
+    // The real handler runs (a submission is stored), then the connection resets
+    // before any answer.
+    bool answerLost = false;
     std::optional<CannedResponse> response;
     std::optional<CutOffResponse> cutOff;
 

@@ -36,7 +36,8 @@ public:
     void addTrailingButton(QToolButton *button);
 
     // Rejects an empty text with "Please enter some text" (unless the field is
-    // optional), then applies the added rules in order. Shows the first message under the field, or clears it.
+    // optional), then applies the added rules in order. Shows the first message under
+    // the field, or clears it.
     bool validate();
     QString errorText() const;
 

@@ -45,6 +45,17 @@ const Case cases[] = {
     {"SpendsTwoMinutes", FirstStudent::spendsTwoMinutes, "Resubmit"},
 };
 
+// The button the student's card shows for the class's one exam, as the exam list reads
+// it for them; empty when it shows none.
+QString cardFor(std::int64_t student) {
+    const auto exams = await(ExamDao::instance().getExams(classId, student));
+    EXPECT_TRUE(exams && exams->size() == 1);
+    if (!exams || exams->empty()) return {};
+    ExamListCardWidget card(exams->front(), std::make_shared<ExamBloc>(), student);
+    const auto *action = card.findChild<QPushButton *>("cardAction");
+    return action && !action->isHidden() ? action->text() : QString();
+}
+
 class SharedComputer : public ExamFormTest, public ::testing::WithParamInterface<Case> {
 protected:
     SharedComputer() {
@@ -70,13 +81,6 @@ protected:
         const auto exams = await(ExamDao::instance().getExams(classId, student));
         EXPECT_TRUE(exams && exams->size() == 1);
         return exams && !exams->empty() ? exams->front() : ExamModel{};
-    }
-
-    // The button the student's card shows, or empty when it shows none.
-    QString cardFor(std::int64_t student) {
-        ExamListCardWidget card(examFor(student), std::make_shared<ExamBloc>(), student);
-        const auto *action = card.findChild<QPushButton *>("cardAction");
-        return action && !action->isHidden() ? action->text() : QString();
     }
 
     void act(FirstStudent action) {
@@ -170,14 +174,6 @@ TEST(SharedComputerAfterAnUpdate, EachStudentFindsTheirOwnStateOfAnExamTheOldFil
     std::ofstream(workdir.path() + "/receipts.jsonl")
         << R"({"exam_id":7,"user_id":202,"time":"2026-12-01T09:00:00","answers":1,"sha256":"ab"})" << "\n";
 
-    const auto cardFor = [](std::int64_t student) {
-        const auto exams = await(ExamDao::instance().getExams(10, student));
-        EXPECT_TRUE(exams && exams->size() == 1);
-        if (!exams || exams->empty()) return QString();
-        ExamListCardWidget card(exams->front(), std::make_shared<ExamBloc>(), student);
-        const auto *action = card.findChild<QPushButton *>("cardAction");
-        return action && !action->isHidden() ? action->text() : QString();
-    };
     EXPECT_EQ(cardFor(userId), "Resubmit");
     EXPECT_EQ(cardFor(classmateId), "Start Exam");
 }

@@ -106,10 +106,8 @@ void FormContent::showRememberMe() {
         rememberMe_ = checked;
         printDiagnostic(checked ? "true" : "false");
     }, this);
-    delete column_->replaceWidget(loadingIndicator_, checkbox, Qt::FindDirectChildrenOnly);  // the old item is ours
-    column_->setAlignment(checkbox, Qt::AlignLeft);
-    loadingIndicator_->deleteLater();
-    loadingIndicator_ = nullptr;
+    column_->insertWidget(column_->indexOf(loadingIndicator_), checkbox, 0, Qt::AlignLeft);
+    removeLoadingIndicator();
     // Keep the keyboard order of the form: fields, box, button. The box, made
     // last, already follows the fields; the button moves after it.
     setTabOrder(checkbox, signInButton_);

@@ -12,8 +12,9 @@ class RememberMeCheckbox;
 class UsernameField;
 
 // The sign-in form: username, password, "Remember me" (once the remembered
-// credentials have been read, where the computer allows remembering) and "Sign in". It signs in through the AuthBloc
-// and answers its states: the class list on success, an error dialog otherwise.
+// credentials have been read, where the computer allows remembering) and "Sign in".
+// It signs in through the AuthBloc and answers its states: the class list on
+// success, an error dialog otherwise.
 class FormContent : public QWidget {
     Q_OBJECT
 public:
