@@ -37,9 +37,16 @@ TEST_F(InstanceLockTest, AFileLeftByAnEarlierRunIsNoHolder) {
 // Another process holds it until it ends, even when it is killed.
 TEST_F(InstanceLockTest, AnotherProcessHoldsItUntilItIsKilled) {
     QProcess holder;
-    holder.start("sh", {"-c", "exec 9<>\"$0\" && flock -n 9 && exec sleep 60", QString::fromStdString(path)});
+    // "held" once flock(1) has locked the shell's descriptor and ended: from then on the
+    // shell (then sleep) is the only holder, so killing it lets the lock go.
+    holder.start("sh", {"-c", "exec 9<>\"$0\" && flock -n 9 && echo held && exec sleep 60", QString::fromStdString(path)});
     ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(test_support::waitUntil([&] { return InstanceLock(path).state() == State::heldElsewhere; }));
+    QByteArray said;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        said += holder.readAllStandardOutput();
+        return said.contains("held");
+    }));
+    EXPECT_EQ(InstanceLock(path).state(), State::heldElsewhere);
 
     holder.kill();
     holder.waitForFinished();
